@@ -1,0 +1,40 @@
+# Entry points for people and CI. `make demo` and `make test` install what they need.
+BUILD_DIR    ?= build
+DEMO_PORT    ?= 8443
+FOREIGN_PORT ?= 8444
+HTTP_PORT    ?= 8480
+CERT_DIR     := $(abspath $(BUILD_DIR))/demo-cert
+
+export VARNELO_DEMO_PORT=$(DEMO_PORT)
+export VARNELO_FOREIGN_PORT=$(FOREIGN_PORT)
+export VARNELO_HTTP_PORT=$(HTTP_PORT)
+
+.PHONY: all deps cert configure build test demo clean
+
+all: build
+
+deps:
+	bash scripts/install-deps.sh
+
+cert: deps
+	bash scripts/make-demo-cert.sh $(CERT_DIR)
+
+configure: cert
+	cmake --preset linux -B $(BUILD_DIR) \
+	    -DVARNELO_SERVICE_HOST=localhost:$(DEMO_PORT) \
+	    -DVARNELO_PINNED_CERT=$(CERT_DIR)/cert.pem \
+	    -DVARNELO_DEMO_CERT_DIR=$(CERT_DIR) \
+	    -DVARNELO_FOREIGN_PORT=$(FOREIGN_PORT) \
+	    -DVARNELO_HTTP_PORT=$(HTTP_PORT)
+
+build: configure
+	cmake --build $(BUILD_DIR)
+
+test: build
+	bash scripts/with-session.sh ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+demo: build
+	bash scripts/demo.sh $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)
