@@ -27,14 +27,14 @@ class TrayIcon;
 using SetupStep = std::function<Status(ShellApp&)>;
 
 class TrayIcon {
-public:
+  public:
     virtual ~TrayIcon() = default;
     virtual ShellApp& app() = 0;
     virtual const std::string& id() const = 0;
 };
 
 class ShellApp {
-public:
+  public:
     virtual ~ShellApp() = default;
 
     // The window with this label, or nullptr once it is gone. Valid until the handler returns.
@@ -54,7 +54,7 @@ public:
 
 // Owns the running application until the event loop ends.
 class Application {
-public:
+  public:
     explicit Application(std::unique_ptr<ShellCore> core);
     ~Application();
     Application(Application&&) noexcept;
@@ -65,12 +65,12 @@ public:
     int run();
     ShellApp& app();
 
-private:
+  private:
     std::unique_ptr<ShellCore> core_;
 };
 
 class AppBuilder {
-public:
+  public:
     AppBuilder();
     ~AppBuilder();
     AppBuilder(AppBuilder&&) noexcept;
@@ -84,7 +84,7 @@ public:
 
     Result<Application> build(AppContext context, std::unique_ptr<Backend> backend);
 
-private:
+  private:
     std::vector<std::unique_ptr<PageService>> services_;
     SetupStep setup_;
     CommandTable commands_;

@@ -21,7 +21,7 @@ namespace shell {
 
 // What the portable core hears from a backend.
 class BackendHost {
-public:
+  public:
     virtual ~BackendHost() = default;
     // The event loop runs: create the windows, run the setup step. An error ends the loop
     // with exit code 101 after the message has been written.
@@ -45,13 +45,13 @@ struct WebViewSetup {
 
 // The part of a tray icon that lives in the platform.
 class NativeTray {
-public:
+  public:
     virtual ~NativeTray() = default;
     virtual const std::string& id() const = 0;
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Runs the event loop on the calling thread until an exit request; returns its code.

@@ -13,7 +13,8 @@ struct Icon {
 
     bool valid() const {
         return width > 0 && height > 0 &&
-               rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+               rgba.size() ==
+                   static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     }
 };
 

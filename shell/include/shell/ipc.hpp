@@ -14,7 +14,7 @@ namespace shell {
 // The single answer to a page call. Exactly one of resolve/reject takes effect; a Reply
 // destroyed unanswered rejects the call, so every page promise settles.
 class Reply {
-public:
+  public:
     // ok: payload is a JSON text; !ok: payload is the error message.
     using Sink = std::function<void(bool ok, const std::string& payload)>;
 
@@ -36,7 +36,7 @@ public:
     void reject(const std::string& message);
     bool pending() const { return static_cast<bool>(sink_); }
 
-private:
+  private:
     void abandon();
     Sink sink_;
 };

@@ -21,7 +21,7 @@ struct ServiceCall {
 };
 
 class PageService {
-public:
+  public:
     virtual ~PageService() = default;
 
     virtual std::string_view name() const = 0;

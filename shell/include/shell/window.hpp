@@ -15,7 +15,7 @@ struct Size {
 };
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
 
     virtual const std::string& label() const = 0;
@@ -46,7 +46,7 @@ public:
     virtual Result<Point> inner_position() { return unsupported("inner_position"); }
     virtual Result<Point> outer_position() { return unsupported("outer_position"); }
 
-protected:
+  protected:
     static Error unsupported(std::string_view what) {
         return Error{"window operation " + std::string(what) + " is not supported here"};
     }

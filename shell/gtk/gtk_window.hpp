@@ -1,0 +1,79 @@
+#pragma once
+// A top-level GTK window holding one WebKit web view (and, above it, the menu bar).
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "shell/backend.hpp"
+#include "shell/window.hpp"
+
+namespace shell::gtk {
+
+class GtkShellWindow final : public Window {
+  public:
+    // The window is shown (if the spec says so) by the time this returns.
+    static Result<std::unique_ptr<GtkShellWindow>> create(const WindowSpec& spec,
+                                                          const WebViewSetup& setup,
+                                                          WebKitWebContext* context,
+                                                          BackendHost& host);
+    ~GtkShellWindow() override;
+    GtkShellWindow(const GtkShellWindow&) = delete;
+    GtkShellWindow& operator=(const GtkShellWindow&) = delete;
+
+    const std::string& label() const override { return label_; }
+    Status show() override;
+    Status hide() override;
+    Status unminimize() override;
+    Status set_focus() override;
+    Result<bool> is_fullscreen() override;
+    Status set_fullscreen(bool fullscreen) override;
+    Status close() override;
+    Status eval_script(std::string_view script) override;
+
+    Result<std::string> title() override;
+    Status set_title(std::string_view title) override;
+    Status minimize() override;
+    Status maximize() override;
+    Status unmaximize() override;
+    Result<bool> is_maximized() override;
+    Result<bool> is_minimized() override;
+    Result<bool> is_visible() override;
+    Result<bool> is_focused() override;
+    Result<double> scale_factor() override;
+    Result<Size> inner_size() override;
+    Result<Size> outer_size() override;
+    Result<Point> inner_position() override;
+    Result<Point> outer_position() override;
+
+    // Backend-internal: the pieces other GTK parts attach to.
+    GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
+    WebKitWebView* web_view() const { return web_view_; }
+    // Puts a menu bar above the web view; the window grows so the web view keeps its size.
+    void attach_menu_bar(GtkWidget* menu_bar);
+
+    GtkShellWindow(std::string label, BackendHost& host) : label_(std::move(label)), host_(host) {}
+
+  private:
+    Status require_alive() const;
+    void centre_on_primary_monitor();
+
+    static void on_destroy(GtkWidget*, gpointer self);
+    static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+    static gboolean on_first_configure(GtkWidget*, GdkEvent*, gpointer self);
+    static void on_drag_data_received(GtkWidget*, GdkDragContext* drag, gint, gint,
+                                      GtkSelectionData* data, guint, guint time, gpointer self);
+
+    std::string label_;
+    BackendHost& host_;
+    GtkWidget* window_ = nullptr;  // owned by GTK's list of toplevels; destroyed by us
+    GtkWidget* box_ = nullptr;
+    WebKitWebView* web_view_ = nullptr;
+    GdkWindowState state_ = static_cast<GdkWindowState>(0);
+    bool destroyed_ = false;
+    bool centre_pending_ = false;
+    gulong configure_handler_ = 0;
+};
+
+}  // namespace shell::gtk
