@@ -8,7 +8,7 @@ packages=(
     libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libdbusmenu-glib-dev
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth openbox xdotool x11-utils trayer dbus imagemagick
+    xvfb xauth openbox xdotool wmctrl x11-utils trayer dbus imagemagick
     openssl gsettings-desktop-schemas fonts-dejavu-core
     python3 python3-pytest python3-gi gir1.2-glib-2.0
     appstream
