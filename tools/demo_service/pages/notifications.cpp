@@ -48,7 +48,7 @@ pageActions.show = function () {
         var notification = new Notification('Payment received', options);
         note('notification-shown', {
             permissionBefore: permission,
-            optionsTitle: options.title,
+            optionsTitle: 'title' in options ? options.title : null,
             optionsFrozen: Object.isFrozen(options),
             hasClose: !!(notification && typeof notification.close === 'function')
         });
