@@ -1,6 +1,6 @@
 """A bare WebKitGTK web view, without the desktop shell, for checking the demo pages.
 
-    plain_webview.py URL --user-agent UA --cert PEM [--eval JS]... [--seconds N]
+    plain_webview.py URL --user-agent UA --cert PEM [--eval JS]... [--seconds N] [--title T]
 
 Trusts the certificate for localhost only, loads URL, evaluates each --eval script in the
 document once it has loaded, and quits after N seconds or on SIGTERM. Needs a display.
@@ -23,6 +23,7 @@ def main() -> None:
     parser.add_argument("--cert", required=True)
     parser.add_argument("--eval", action="append", default=[])
     parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--title", default="plain web view")
     args = parser.parse_args()
 
     context = WebKit2.WebContext.new_ephemeral()
@@ -39,7 +40,7 @@ def main() -> None:
                 view.run_javascript(pending.pop(0), None, None, None)
 
     view.connect("load-changed", on_load_changed)
-    window = Gtk.Window(title="plain web view")
+    window = Gtk.Window(title=args.title)
     window.set_default_size(1200, 800)
     window.add(view)
     window.connect("destroy", Gtk.main_quit)
