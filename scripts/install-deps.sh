@@ -10,7 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth openbox xdotool wmctrl x11-utils trayer dbus imagemagick
     openssl gsettings-desktop-schemas fonts-dejavu-core
-    python3 python3-pytest python3-gi gir1.2-glib-2.0
+    python3 python3-pytest python3-gi gir1.2-glib-2.0 gir1.2-gtk-3.0 gir1.2-webkit2-4.1
     appstream
 )
 
