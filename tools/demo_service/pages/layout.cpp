@@ -64,6 +64,7 @@ const std::string_view kReporterScript = R"js(
             href: location.href,
             title: document.title,
             devicePixelRatio: window.devicePixelRatio,
+            viewport: [window.innerWidth, window.innerHeight],
             elements: elements
         });
 
