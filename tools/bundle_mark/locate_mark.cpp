@@ -8,10 +8,7 @@
 namespace bundle_mark {
 
 shell::Result<MarkLocation> locate_mark(Bytes file) {
-    constexpr std::string_view kElfMagic(
-        "\x7f"
-        "ELF",
-        4);
+    constexpr std::string_view kElfMagic("\177ELF", 4);
     if (text_at(file, 0, 4) == kElfMagic) {
         return locate_elf_mark(file);
     }
