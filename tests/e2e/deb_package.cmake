@@ -1,0 +1,19 @@
+# Tests of the Debian package: build it with CPack into a folder of its own, then check it and
+# run the install, start and remove cycle. Needs root (it installs into /usr) and a session
+# (make test runs ctest inside scripts/with-session.sh). Included from tests/CMakeLists.txt.
+
+set(deb_dir ${CMAKE_BINARY_DIR}/deb-test)
+add_test(NAME deb_package_build
+    COMMAND /bin/sh -c "rm -rf \"$1\" && \"$2\" -G DEB --config \"$3\" -B \"$1\""
+            deb-build ${deb_dir} ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+set_tests_properties(deb_package_build PROPERTIES FIXTURES_SETUP deb_package)
+
+add_test(NAME deb_package
+    COMMAND ${VARNELO_HOST_PYTHON} -m pytest -q -p no:cacheprovider
+            ${CMAKE_CURRENT_LIST_DIR}/test_deb_package.py)
+set_tests_properties(deb_package PROPERTIES
+    FIXTURES_REQUIRED deb_package
+    RUN_SERIAL TRUE
+    TIMEOUT 900
+    ENVIRONMENT
+    "VARNELO_DEB_DIR=${deb_dir};VARNELO_BINARY=$<TARGET_FILE:varnelo>;BUNDLE_MARK_TOOL=$<TARGET_FILE:varnelo-bundle-mark>;VARNELO_PUBLISHER=${VARNELO_PUBLISHER};VARNELO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
