@@ -1,7 +1,15 @@
-# Tests of the Debian package: build it with CPack into a folder of its own, then check it and
-# run the install, start and remove cycle. Needs root (it installs into /usr) and a session
-# (make test runs ctest inside scripts/with-session.sh). Included from tests/CMakeLists.txt.
+# End-to-end tests of the program's icon and of its Debian package. They need the varnelo
+# executable and a session (make test runs ctest inside scripts/with-session.sh); the package
+# cycle also needs root, as it installs into /usr. Included from tests/CMakeLists.txt.
 
+add_test(NAME window_icon
+    COMMAND ${VARNELO_HOST_PYTHON} -m pytest -q -p no:cacheprovider
+            ${CMAKE_CURRENT_LIST_DIR}/test_window_icon.py)
+set_tests_properties(window_icon PROPERTIES
+    TIMEOUT 120
+    ENVIRONMENT "VARNELO_BINARY=$<TARGET_FILE:varnelo>")
+
+# The package is built with CPack into a folder of its own, then checked and installed.
 set(deb_dir ${CMAKE_BINARY_DIR}/deb-test)
 add_test(NAME deb_package_build
     COMMAND /bin/sh -c "rm -rf \"$1\" && \"$2\" -G DEB --config \"$3\" -B \"$1\""
