@@ -1,7 +1,7 @@
 """The main window of the running program shows the default window icon: its _NET_WM_ICON
 holds a 32 x 32 image equal, pixel for pixel, to the icon group's 32 x 32 entry.
 
-Run inside scripts/with-session.sh. Environment (set by CTest): VARNELO_BINARY.
+Run inside scripts/with-session.sh. Environment (set by CTest): VARNELO_SHELL.
 """
 
 import os
@@ -40,9 +40,9 @@ def icon_images(window):
     return images
 
 
-def test_main_window_shows_the_default_icon(tmp_path):
+def test_main_window_shows_the_default_icon(demo_service, tmp_path):
     width, height, rgba = expected_rgba()
-    app = subprocess.Popen([os.environ["VARNELO_BINARY"]], cwd=tmp_path,
+    app = subprocess.Popen([os.environ["VARNELO_SHELL"]], cwd=tmp_path,
                            env=dict(os.environ, HOME=str(tmp_path)),
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     try:
