@@ -14,16 +14,15 @@ Environment (set by CTest):
 """
 
 import glob
-import hashlib
 import os
 import subprocess
-import time
 from pathlib import Path
 
 import pytest
 
+from harness.shell import ShellProcess
+
 PACKAGE = "varnelo-desktop"
-WINDOW_TITLE = "Varnelo - Belgian Invoicing"
 SOURCE = Path(os.environ["VARNELO_SOURCE_DIR"])
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 
@@ -99,16 +98,6 @@ def test_packaged_executable_carries_the_deb_mark(unpacked):
     assert run(tool, "--print", os.environ["VARNELO_BINARY"]).stdout == "NSS\n"
 
 
-def wait_for_window(title, timeout=60):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$")
-        if found.returncode == 0 and found.stdout.strip():
-            return found.stdout.split()[0]
-        time.sleep(0.2)
-    return None
-
-
 def test_install_start_and_remove(deb, tmp_path):
     if os.geteuid() != 0:
         pytest.fail("the install cycle installs into /usr and needs root")
@@ -128,21 +117,11 @@ def test_install_start_and_remove(deb, tmp_path):
         assert verify.returncode == 0 and verify.stdout == "", verify.stdout
         assert run(os.environ["BUNDLE_MARK_TOOL"], "--print", "/usr/bin/varnelo").stdout == "DEB\n"
 
-        home = tmp_path / "home"
-        home.mkdir()
-        app = subprocess.Popen(["varnelo"], cwd=home, env=dict(os.environ, HOME=str(home)),
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            window = wait_for_window(WINDOW_TITLE)
-            assert window is not None, "the installed program showed no main window"
-            assert app.poll() is None
+        with ShellProcess(tmp_path / "shell", binary="/usr/bin/varnelo") as shell:
+            window = shell.window_id(timeout=60)
             # Closing the only window ends the program normally.
-            run("xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", "alt+F4")
-            assert app.wait(timeout=30) == 0, app.stderr.read()
-        finally:
-            if app.poll() is None:
-                app.kill()
-                app.wait()
+            ShellProcess.close_window(window)
+            assert shell.wait(timeout=30) == 0, shell.stderr()
     finally:
         removed = run("apt-get", "purge", "-y", PACKAGE, env=env)
     assert removed.returncode == 0, removed.stdout + removed.stderr
