@@ -2,7 +2,6 @@
 entry, decoded. Shared by the end-to-end icon tests."""
 
 import importlib.util
-import os
 import struct
 from pathlib import Path
 
