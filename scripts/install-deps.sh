@@ -11,7 +11,8 @@ packages=(
     xvfb xauth openbox xdotool wmctrl x11-utils trayer dbus imagemagick
     openssl gsettings-desktop-schemas fonts-dejavu-core
     python3 python3-pytest python3-gi gir1.2-glib-2.0 gir1.2-gtk-3.0 gir1.2-webkit2-4.1
-    appstream
+    appstream desktop-file-utils
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 python3-pefile
 )
 
 missing=()

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "config/default_icon.hpp"
 #include "config/main_window_spec.hpp"
 #include "config/page_permissions.hpp"
+#include "varnelo/default_window_icon.hpp"
 
 namespace varnelo {
 

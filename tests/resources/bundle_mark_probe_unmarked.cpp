@@ -1,0 +1,4 @@
+// A program that does not link the bundle mark.
+int main() {
+    return 0;
+}
