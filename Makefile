@@ -9,7 +9,7 @@ export VARNELO_DEMO_PORT=$(DEMO_PORT)
 export VARNELO_FOREIGN_PORT=$(FOREIGN_PORT)
 export VARNELO_HTTP_PORT=$(HTTP_PORT)
 
-.PHONY: all deps cert configure build test demo clean
+.PHONY: all deps cert configure build test demo deb clean
 
 all: build
 
@@ -32,6 +32,9 @@ build: configure
 
 test: build
 	bash scripts/with-session.sh ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+deb: build
+	cmake --build $(BUILD_DIR) --target package
 
 demo: build
 	bash scripts/demo.sh $(BUILD_DIR)
