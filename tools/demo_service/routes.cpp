@@ -170,6 +170,9 @@ std::optional<std::string> service_page_for(std::string_view path,
     if (path == "/download-help") {
         return pages::download_help_page(context);
     }
+    if (path == "/attachments") {
+        return pages::attachments_page(context);
+    }
     if (auto n = number_between(path, "/history/", ""); n && *n <= 99) {
         return pages::history_page(context, *n);
     }

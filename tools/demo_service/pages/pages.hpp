@@ -41,6 +41,7 @@ std::string downloads_folder_page(const PageContext& context);
 std::string zoom_page(const PageContext& context);
 std::string history_page(const PageContext& context, int number);
 std::string download_help_page(const PageContext& context);
+std::string attachments_page(const PageContext& context);
 std::string not_found_page(const PageContext& context);
 
 std::string foreign_home_page(const PageContext& context);
