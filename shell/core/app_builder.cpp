@@ -36,6 +36,11 @@ AppBuilder& AppBuilder::commands(CommandTable table) {
     return *this;
 }
 
+AppBuilder& AppBuilder::bundle_type(std::function<std::optional<std::string>()> reader) {
+    bundle_type_ = std::move(reader);
+    return *this;
+}
+
 Result<Application> AppBuilder::build(AppContext context, std::unique_ptr<Backend> backend) {
     if (!backend) {
         return Error{"no platform backend"};
@@ -50,7 +55,7 @@ Result<Application> AppBuilder::build(AppContext context, std::unique_ptr<Backen
     }
     return Application(std::make_unique<ShellCore>(std::move(context), std::move(backend),
                                                    std::move(services_), std::move(setup_),
-                                                   std::move(commands_)));
+                                                   std::move(commands_), std::move(bundle_type_)));
 }
 
 }  // namespace shell

@@ -45,12 +45,13 @@ class ShellCore::CoreTrayIcon final : public TrayIcon {
 
 ShellCore::ShellCore(AppContext context, std::unique_ptr<Backend> backend,
                      std::vector<std::unique_ptr<PageService>> services, SetupStep setup,
-                     CommandTable commands)
+                     CommandTable commands, std::function<std::optional<std::string>()> bundle_type)
     : context_(std::move(context)),
       backend_(std::move(backend)),
       services_(std::move(services)),
       setup_(std::move(setup)),
-      bridge_(std::make_unique<IpcBridge>(*this, services_, std::move(commands))) {}
+      bridge_(std::make_unique<IpcBridge>(*this, services_, std::move(commands),
+                                          std::move(bundle_type))) {}
 
 ShellCore::~ShellCore() {
     // Platform objects go before the backend that made them.
@@ -211,10 +212,12 @@ void ShellCore::on_page_message(PageMessage message) {
 
 void ShellCore::on_window_event(const std::string& label, const std::string& event,
                                 const nlohmann::json& payload) {
-    // Page-visible window events are routed by the event service once it exists.
-    (void)label;
-    (void)event;
-    (void)payload;
+    closed_windows_.clear();
+    call_guarded("window event", [&] { bridge_->on_window_event(label, event, payload); });
+}
+
+void ShellCore::on_document_committed(const std::string& webview_label) {
+    call_guarded("document commit", [&] { bridge_->on_document_committed(webview_label); });
 }
 
 }  // namespace shell

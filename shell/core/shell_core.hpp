@@ -19,7 +19,7 @@ class ShellCore final : public ShellApp, private BackendHost {
   public:
     ShellCore(AppContext context, std::unique_ptr<Backend> backend,
               std::vector<std::unique_ptr<PageService>> services, SetupStep setup,
-              CommandTable commands);
+              CommandTable commands, std::function<std::optional<std::string>()> bundle_type = {});
     ~ShellCore() override;
 
     int run();
@@ -41,6 +41,7 @@ class ShellCore final : public ShellApp, private BackendHost {
     void on_page_message(PageMessage message) override;
     void on_window_event(const std::string& label, const std::string& event,
                          const nlohmann::json& payload) override;
+    void on_document_committed(const std::string& webview_label) override;
 
     Status create_configured_windows();
     WebViewSetup webview_setup() const;

@@ -48,6 +48,8 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
     }
 
     auto content = glib::adopt(webkit_user_content_manager_new());
+    self->relay_ = std::make_unique<PageRelay>(spec.label, host);
+    self->relay_->attach_to_content(content.get());
     for (const std::string& source : setup.document_scripts) {
         WebKitUserScript* script =
             webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -77,6 +79,7 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
                                                    "settings", settings.get(),
                                                    "user-content-manager", content.get(), nullptr));
     GtkWidget* view = GTK_WIDGET(self->web_view_);
+    self->relay_->attach_to_view(self->web_view_);
     gtk_box_pack_end(GTK_BOX(self->box_), view, TRUE, TRUE, 0);
 
     // Sizes belong to the web view (the client area); the menu bar adds to the window.

@@ -4,7 +4,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
+
+#include "gtk/page_relay.hpp"
 
 #include "shell/backend.hpp"
 #include "shell/window.hpp"
@@ -74,6 +77,7 @@ class GtkShellWindow final : public Window {
     bool destroyed_ = false;
     bool centre_pending_ = false;
     gulong configure_handler_ = 0;
+    std::unique_ptr<PageRelay> relay_;
 };
 
 }  // namespace shell::gtk

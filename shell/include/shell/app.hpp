@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,8 @@ class AppBuilder {
     // Runs once, right after the windows marked for creation exist.
     AppBuilder& setup(SetupStep step);
     AppBuilder& commands(CommandTable table);
+    // Where the app page service reads the installer kind from; without one it answers null.
+    AppBuilder& bundle_type(std::function<std::optional<std::string>()> reader);
 
     Result<Application> build(AppContext context, std::unique_ptr<Backend> backend);
 
@@ -88,6 +91,7 @@ class AppBuilder {
     std::vector<std::unique_ptr<PageService>> services_;
     SetupStep setup_;
     CommandTable commands_;
+    std::function<std::optional<std::string>()> bundle_type_;
 };
 
 }  // namespace shell

@@ -34,6 +34,8 @@ class BackendHost {
     // Window events for pages (e.g. "drag-drop" with the dropped paths).
     virtual void on_window_event(const std::string& label, const std::string& event,
                                  const nlohmann::json& payload) = 0;
+    // A web view has committed a new top-level document; what the old one set up is gone.
+    virtual void on_document_committed(const std::string& webview_label) { (void)webview_label; }
 };
 
 // What a backend needs to create a window's web view.
