@@ -7,6 +7,7 @@
 #include "config/build_settings.hpp"
 #include "downloads/command_table.hpp"
 #include "shell/backend.hpp"
+#include "shell/bundle_mark.hpp"
 #include "shell/services.hpp"
 #include "shell/thread.hpp"
 
@@ -35,10 +36,15 @@ shell::PlatformOptions platform_options() {
 
 int run_app(shell::SetupStep setup) {
     shell::AppBuilder builder;
-    // The shell-access service first, then desktop notifications. The app service answers
-    // bundle_type with null until builder.bundle_type() is given the bundle-mark reader.
+    // The shell-access service first, then desktop notifications.
     builder.add_service(shell::make_shell_access_service());
     builder.add_service(shell::make_notification_service());
+    builder.bundle_type([]() -> std::optional<std::string> {
+        if (auto kind = shell::read_bundle_type()) {
+            return std::string(*kind);
+        }
+        return std::nullopt;
+    });
     builder.setup(std::move(setup));
     builder.commands(&dispatch_command);
 

@@ -20,7 +20,7 @@ shell::Result<std::uint16_t> parse_port(const std::string& name, const std::stri
 const char* usage() {
     return "usage: varnelo-demo-service --port N --foreign-port N --http-port N\n"
            "                            --cert FILE --key FILE [--log FILE] [--ready-file FILE]\n"
-           "                            [--login-page PATH]\n";
+           "                            [--login-page PATH|ADDRESS]\n";
 }
 
 shell::Result<Options> parse_options(const std::vector<std::string>& args) {
@@ -48,8 +48,11 @@ shell::Result<Options> parse_options(const std::vector<std::string>& args) {
         } else if (name == "--ready-file") {
             options.ready_file = value;
         } else if (name == "--login-page") {
-            if (value.empty() || value.front() != '/') {
-                return shell::error("--login-page needs a path starting with '/'");
+            const bool absolute = value.starts_with("https://localhost:") ||
+                                  value.starts_with("http://localhost:");
+            if (!absolute && (value.empty() || value.front() != '/')) {
+                return shell::error(
+                    "--login-page needs a path starting with '/' or a loopback address");
             }
             options.login_page = value;
         } else {

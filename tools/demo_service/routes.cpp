@@ -164,6 +164,9 @@ std::optional<std::string> service_page_for(std::string_view path,
     if (path == "/downloads-folder") {
         return pages::downloads_folder_page(context);
     }
+    if (path == "/shell-calls") {
+        return pages::shell_calls_page(context);
+    }
     if (path == "/zoom") {
         return pages::zoom_page(context);
     }
@@ -230,6 +233,11 @@ Response service_route(const Request& request, const SiteConfig& site) {
         if (request.method == "POST") {
             return login_post(request, context);
         }
+        // An absolute address as the login page sends the shell there, to any origin.
+        if (read && (site.login_page.starts_with("https://") ||
+                     site.login_page.starts_with("http://"))) {
+            return Response{303, "text/plain; charset=utf-8", "", {{"Location", site.login_page}}};
+        }
         return read ? html(login_response_page(site, context))
                     : method_not_allowed("GET, HEAD, POST");
     }
@@ -268,6 +276,9 @@ Response foreign_route(const Request& request, const SiteConfig& site) {
     }
     if (request.path == "/landing") {
         return html(pages::foreign_landing_page(context));
+    }
+    if (request.path == "/shell-calls") {
+        return html(pages::shell_calls_page(context));
     }
     return html(pages::foreign_not_found_page(context), 404);
 }

@@ -100,7 +100,7 @@ const std::string_view kReporterScript = R"js(
 // The desktop shell puts its page API on one global object. Its name is kept in one place so
 // that it is trivially changed.
 const std::string_view kShellApiScript = R"js(
-const SHELL_API_NAME = '__varnelo';
+const SHELL_API_NAME = 'VarneloDesktop';
 
 function shellApi() {
     return window[SHELL_API_NAME] || null;

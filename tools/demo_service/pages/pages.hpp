@@ -38,6 +38,8 @@ std::string invoices_page(const PageContext& context);
 std::string links_page(const PageContext& context);
 std::string notifications_page(const PageContext& context);
 std::string downloads_folder_page(const PageContext& context);
+// Runs the page-API calls listed in its query and reports every answer (for tests).
+std::string shell_calls_page(const PageContext& context);
 std::string zoom_page(const PageContext& context);
 std::string history_page(const PageContext& context, int number);
 std::string download_help_page(const PageContext& context);
