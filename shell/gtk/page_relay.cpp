@@ -115,6 +115,7 @@ void PageRelay::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoi
     } else {
         self->committed_.reset();
     }
+    self->last_credited_.reset();
     try {
         self->host_.on_document_committed(self->label_);
     } catch (...) {
@@ -161,15 +162,21 @@ void PageRelay::deliver(JSCValue* value, WebKitScriptMessageReply* raw_reply) {
         answer.reject("invalid page call: not sent by the shell's relay");
         return;
     }
-    auto document = credited_document(bytes_text(stamp.get()), committed_);
-    if (!document) {
-        answer.reject(document.error().message);
-        return;
+    // A document calls with the same stamp again and again: parse it once per change.
+    std::string stamp_text = bytes_text(stamp.get());
+    if (!last_credited_ || stamp_text != last_stamp_) {
+        auto document = credited_document(stamp_text, committed_);
+        if (!document) {
+            answer.reject(document.error().message);
+            return;
+        }
+        last_credited_ = std::move(document).value();
+        last_stamp_ = std::move(stamp_text);
     }
     PageMessage message;
     message.caller.window_label = label_;
     message.caller.webview_label = label_;
-    message.caller.document = std::move(document).value();
+    message.caller.document = last_credited_;
     message.body = bytes_text(body.get());
     message.reply = std::move(answer);
     host_.on_page_message(std::move(message));

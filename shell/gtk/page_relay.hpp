@@ -45,6 +45,9 @@ class PageRelay {
     glib::GObjectPtr<WebKitUserContentManager> content_;
     glib::GObjectPtr<WebKitWebView> view_;
     std::optional<Url> committed_;
+    // The last stamp believed, valid until the next commit.
+    std::string last_stamp_;
+    std::optional<Url> last_credited_;
 };
 
 }  // namespace shell::gtk

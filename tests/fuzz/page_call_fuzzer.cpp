@@ -81,7 +81,9 @@ struct Harness {
 };
 
 const char* const kDocuments[] = {
-    "https://varnelo.test/invoices", "https://payzora.test/", "http://varnelo.test/",
+    "https://varnelo.test/invoices",
+    "https://payzora.test/",
+    "http://varnelo.test/",
     "about:blank",
 };
 

@@ -48,8 +48,8 @@ shell::Result<Options> parse_options(const std::vector<std::string>& args) {
         } else if (name == "--ready-file") {
             options.ready_file = value;
         } else if (name == "--login-page") {
-            const bool absolute = value.starts_with("https://localhost:") ||
-                                  value.starts_with("http://localhost:");
+            const bool absolute =
+                value.starts_with("https://localhost:") || value.starts_with("http://localhost:");
             if (!absolute && (value.empty() || value.front() != '/')) {
                 return shell::error(
                     "--login-page needs a path starting with '/' or a loopback address");

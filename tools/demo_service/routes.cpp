@@ -234,8 +234,8 @@ Response service_route(const Request& request, const SiteConfig& site) {
             return login_post(request, context);
         }
         // An absolute address as the login page sends the shell there, to any origin.
-        if (read && (site.login_page.starts_with("https://") ||
-                     site.login_page.starts_with("http://"))) {
+        if (read &&
+            (site.login_page.starts_with("https://") || site.login_page.starts_with("http://"))) {
             return Response{303, "text/plain; charset=utf-8", "", {{"Location", site.login_page}}};
         }
         return read ? html(login_response_page(site, context))
