@@ -1,6 +1,7 @@
 """Files dropped on the main window belong to the shell: the page's HTML drop handlers
-never see them. A plain web view receives the same drag, which shows the drag itself
-works in this session."""
+never see them, and the page learns of them only as the window's drag-drop event. A plain
+web view receives the same drag as an HTML drop, which shows the drag itself works in this
+session."""
 
 import os
 import subprocess
@@ -77,11 +78,15 @@ def test_the_shell_keeps_dropped_files_from_the_page(tmp_path):
     with DemoService(tmp_path / "service", login_page="/attachments") as service, \
             ShellProcess(tmp_path / "shell") as shell:
         ready = service.wait_for_report("ready", timeout=30)
+        listening = service.wait_for_report("shell-drop-listening", timeout=10)
+        assert "error" not in listening.data, listening.data
         source, source_window = start_drag_source(tmp_path)
         try:
             window = shell.window_id()
             drag(source_window, *drop_on(window, service, ready))
-            time.sleep(2)
+            dropped = service.wait_for_report("shell-drop", timeout=10)
+            assert [Path(p).name for p in dropped.data["payload"]["paths"]] == ["receipt-2026-117.pdf"]
+            time.sleep(1)
             assert service.reports("page-drop") == []
             assert shell.running()
         finally:

@@ -12,7 +12,14 @@ std::string attachments_page(const PageContext& context) {
   Drop files here</div>
 <p id="drop-result">No file attached yet.</p>
 )html";
-    constexpr std::string_view script = R"js(
+    constexpr std::string_view own_script = R"js(
+// In the desktop shell, dropped files come as the window's drag-drop event instead.
+var api = shellApi();
+if (api) {
+    api.listen('drag-drop', function (payload) { report('shell-drop', payload); })
+        .then(function () { report('shell-drop-listening', {}); },
+              function (error) { report('shell-drop-listening', {error: error.message}); });
+}
 ['dragenter', 'dragover'].forEach(function (name) {
     document.addEventListener(name, function (event) { event.preventDefault(); });
 });
@@ -24,6 +31,8 @@ document.addEventListener('drop', function (event) {
                         types: Array.prototype.slice.call(event.dataTransfer.types)});
 });
 )js";
+    std::string script(kShellApiScript);
+    script += own_script;
     return service_page("Attach receipts", context, body, script);
 }
 
