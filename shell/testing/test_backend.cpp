@@ -123,6 +123,7 @@ Result<std::unique_ptr<Window>> TestBackend::create_window(const WindowSpec& spe
     state->setup = setup;
     state->title = spec.title;
     state->visible = spec.visible;
+    state->fail_eval = fail_eval_in_new_windows;
     windows[spec.label] = state;
     return std::unique_ptr<Window>(std::make_unique<TestWindow>(state, *host_));
 }

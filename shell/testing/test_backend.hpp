@@ -61,6 +61,7 @@ class TestBackend final : public Backend {
     std::optional<std::string> fail_create_window;
     std::optional<std::string> fail_set_app_menu;
     std::optional<std::string> fail_create_tray;
+    bool fail_eval_in_new_windows = false;  // windows refuse scripts from their creation on
     // Code returned when the queued actions run out without an exit request.
     static constexpr int kNoExit = -1;
 
