@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "gtk/gtk_menu.hpp"
+#include "gtk/gtk_tray.hpp"
 #include "gtk/gtk_window.hpp"
 
 namespace shell {
@@ -82,15 +84,40 @@ Result<std::unique_ptr<Window>> GtkBackend::create_window(const WindowSpec& spec
     if (!window) {
         return window.error();
     }
+    if (app_menu_) {
+        show_app_menu(*window.value());
+    }
     return std::unique_ptr<Window>(std::move(window).value());
 }
 
-Status GtkBackend::set_app_menu(const MenuBar&) {
-    return Error{"menu bars are not available yet"};
+void GtkBackend::show_app_menu(GtkShellWindow& window) {
+    // Each window gets widgets of its own; a GTK widget lives in one place only.
+    auto accels = glib::adopt(gtk_accel_group_new());
+    GtkWidget* bar = build_menu_bar(*app_menu_, accels.get(), *host_);
+    window.attach_menu_bar(bar, accels.get());
 }
 
-Result<std::unique_ptr<NativeTray>> GtkBackend::create_tray(const TrayIconSpec&) {
-    return Error{"tray icons are not available yet"};
+Status GtkBackend::set_app_menu(const MenuBar& bar) {
+    if (!host_) {
+        return Error{"the menu bar can only be set while the event loop runs"};
+    }
+    app_menu_ = bar;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* node = toplevels; node; node = node->next) {
+        if (auto* window = GtkShellWindow::from_gtk_window(GTK_WINDOW(node->data))) {
+            show_app_menu(*window);
+        }
+    }
+    g_list_free(toplevels);
+    return success();
+}
+
+Result<std::unique_ptr<NativeTray>> GtkBackend::create_tray(const TrayIconSpec& spec) {
+    if (!host_) {
+        return Error{"tray icons can only be created while the event loop runs"};
+    }
+    // Whether any tray shows the icon is learned later; its absence is no error.
+    return std::unique_ptr<NativeTray>(std::make_unique<GtkTray>(spec, ++tray_serial_, *host_));
 }
 
 }  // namespace shell::gtk

@@ -22,13 +22,16 @@ class GtkBackend final : public Backend {
   private:
     static gboolean on_loop_ready(gpointer self);
     void set_default_icon(const Icon& icon);
+    void show_app_menu(class GtkShellWindow& window);
 
     PlatformOptions options_;
     BackendHost* host_ = nullptr;
     std::optional<WebContext> web_context_;
+    std::optional<MenuBar> app_menu_;
     bool running_ = false;
     bool default_icon_set_ = false;
     int exit_code_ = 0;
+    int tray_serial_ = 0;
 };
 
 }  // namespace shell::gtk

@@ -10,6 +10,7 @@ namespace shell::gtk {
 namespace {
 
 constexpr char kUriListTarget[] = "text/uri-list";
+constexpr char kShellWindowKey[] = "shell-window";
 
 int to_pixels(double logical) {
     return static_cast<int>(std::lround(logical));
@@ -108,7 +109,10 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
                          G_CALLBACK(&GtkShellWindow::on_drag_data_received), self.get());
     }
 
+    g_object_set_data(G_OBJECT(self->window_), kShellWindowKey, self.get());
     g_signal_connect(self->window_, "destroy", G_CALLBACK(&GtkShellWindow::on_destroy), self.get());
+    g_signal_connect(self->web_view_, "load-changed", G_CALLBACK(&GtkShellWindow::on_load_changed),
+                     self.get());
     g_signal_connect(self->window_, "window-state-event",
                      G_CALLBACK(&GtkShellWindow::on_window_state), self.get());
 
@@ -147,6 +151,8 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
 GtkShellWindow::~GtkShellWindow() {
     if (window_ && !destroyed_) {
         g_signal_handlers_disconnect_by_data(window_, this);
+        g_signal_handlers_disconnect_by_data(web_view_, this);
+        g_object_set_data(G_OBJECT(window_), kShellWindowKey, nullptr);
         if (box_) {
             g_signal_handlers_disconnect_by_data(box_, this);
         }
@@ -161,10 +167,31 @@ Status GtkShellWindow::require_alive() const {
     return success();
 }
 
-void GtkShellWindow::attach_menu_bar(GtkWidget* menu_bar) {
+GtkShellWindow* GtkShellWindow::from_gtk_window(GtkWindow* window) {
+    return static_cast<GtkShellWindow*>(g_object_get_data(G_OBJECT(window), kShellWindowKey));
+}
+
+void GtkShellWindow::attach_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accels) {
     if (destroyed_) {
+        g_object_ref_sink(menu_bar);
+        g_object_unref(menu_bar);
         return;
     }
+    int old_height = 0;
+    if (menu_bar_) {
+        old_height = gtk_widget_get_allocated_height(menu_bar_);
+        gtk_widget_destroy(menu_bar_);
+        menu_bar_ = nullptr;
+    }
+    if (menu_accels_) {
+        gtk_window_remove_accel_group(gtk_window(), menu_accels_);
+        menu_accels_ = nullptr;
+    }
+    if (accels) {
+        gtk_window_add_accel_group(gtk_window(), accels);
+        menu_accels_ = accels;
+    }
+    menu_bar_ = menu_bar;
     gtk_box_pack_start(GTK_BOX(box_), menu_bar, FALSE, FALSE, 0);
     gtk_widget_show_all(menu_bar);
     // Keep the client area: the bar lies outside it, as a native menu bar does.
@@ -173,7 +200,7 @@ void GtkShellWindow::attach_menu_bar(GtkWidget* menu_bar) {
     int width = 0;
     int height = 0;
     gtk_window_get_size(gtk_window(), &width, &height);
-    gtk_window_resize(gtk_window(), width, height + bar_height);
+    gtk_window_resize(gtk_window(), width, height - old_height + bar_height);
 }
 
 void GtkShellWindow::centre_on_primary_monitor() {
@@ -215,6 +242,22 @@ void GtkShellWindow::on_destroy(GtkWidget*, gpointer data) {
     }
     self->destroyed_ = true;
     self->host_.on_window_destroyed(self->label_);
+}
+
+void GtkShellWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<GtkShellWindow*>(data);
+    // A load cut short by the next navigation also finishes; wait for the one that stays.
+    if (event != WEBKIT_LOAD_FINISHED || self->document_loaded_ ||
+        webkit_web_view_is_loading(view)) {
+        return;
+    }
+    self->document_loaded_ = true;
+    std::vector<std::string> pending = std::move(self->pending_scripts_);
+    self->pending_scripts_.clear();
+    for (const std::string& script : pending) {
+        webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
+                                            nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 gboolean GtkShellWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
@@ -311,6 +354,13 @@ Status GtkShellWindow::close() {
 Status GtkShellWindow::eval_script(std::string_view script) {
     if (auto alive = require_alive(); !alive) {
         return alive;
+    }
+    if (!document_loaded_) {
+        // Until the first navigation has loaded, the view holds an empty placeholder document
+        // that the navigation throws away, and a script run there would be lost: hold it for
+        // the first real document instead.
+        pending_scripts_.emplace_back(script);
+        return success();
     }
     webkit_web_view_evaluate_javascript(web_view_, script.data(),
                                         static_cast<gssize>(script.size()), nullptr, nullptr,

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gtk/page_relay.hpp"
 
@@ -53,8 +54,11 @@ class GtkShellWindow final : public Window {
     // Backend-internal: the pieces other GTK parts attach to.
     GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
     WebKitWebView* web_view() const { return web_view_; }
-    // Puts a menu bar above the web view; the window grows so the web view keeps its size.
-    void attach_menu_bar(GtkWidget* menu_bar);
+    // Puts a menu bar above the web view, replacing an earlier one; the window grows so the
+    // web view keeps its size. The window carries `accels` (the bar's accelerators) from now on.
+    void attach_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accels = nullptr);
+    // The shell window a GTK window belongs to, if any.
+    static GtkShellWindow* from_gtk_window(GtkWindow* window);
 
     GtkShellWindow(std::string label, BackendHost& host) : label_(std::move(label)), host_(host) {}
 
@@ -63,6 +67,7 @@ class GtkShellWindow final : public Window {
     void centre_on_primary_monitor();
 
     static void on_destroy(GtkWidget*, gpointer self);
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
     static gboolean on_first_configure(GtkWidget*, GdkEvent*, gpointer self);
     static void on_drag_data_received(GtkWidget*, GdkDragContext* drag, gint, gint,
@@ -78,6 +83,11 @@ class GtkShellWindow final : public Window {
     bool centre_pending_ = false;
     gulong configure_handler_ = 0;
     std::unique_ptr<PageRelay> relay_;
+    GtkWidget* menu_bar_ = nullptr;         // owned by box_
+    GtkAccelGroup* menu_accels_ = nullptr;  // referenced by window_ while attached
+    // Scripts handed over before the first document has loaded, in order.
+    std::vector<std::string> pending_scripts_;
+    bool document_loaded_ = false;
 };
 
 }  // namespace shell::gtk
