@@ -8,6 +8,8 @@ namespace demo::pages {
 // request and the tests read the log. The script also reports, without help from the page:
 //   page-load          as soon as the document starts running scripts
 //   ready              after the load event, with the layout box of every element with an id
+//                      and the body's inline zoom
+//   page-show          every time the document is shown, from the back-forward cache too
 //   click              after each click has been dispatched (target id, button, defaultPrevented)
 //   body-child-added   / body-child-removed for elements that something else puts on the body
 // and runs the page actions named in the body's data-run attribute or in the query's run=.
@@ -54,6 +56,10 @@ const std::string_view kReporterScript = R"js(
         };
     }
 
+    // Also when the document comes back from the back-forward cache without running again.
+    window.addEventListener('pageshow', function (event) {
+        report('page-show', {href: location.href, persisted: event.persisted});
+    });
     window.addEventListener('load', function () {
         var elements = {};
         document.querySelectorAll('[id]').forEach(function (element) {
@@ -63,6 +69,7 @@ const std::string_view kReporterScript = R"js(
         report('ready', {
             href: location.href,
             title: document.title,
+            bodyZoom: document.body.style.zoom,
             devicePixelRatio: window.devicePixelRatio,
             viewport: [window.innerWidth, window.innerHeight],
             elements: elements
