@@ -38,6 +38,7 @@ shell_pid=""
 cleanup() {
     [[ -n "$shell_pid" ]] && kill "$shell_pid" 2>/dev/null || true
     [[ -n "$service_pid" ]] && kill "$service_pid" 2>/dev/null || true
+    [[ -n "${tray_pid:-}" ]] && kill "$tray_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$run_dir"
 }
@@ -69,6 +70,15 @@ if [[ -z "${VARNELO_DEMO_HEADLESS:-}" ]]; then
     exit "$status"
 fi
 
+# A system tray for the tray icon to sit in (XEmbed; desktops with a StatusNotifier host
+# show the icon there instead).
+tray_pid=""
+if command -v trayer >/dev/null 2>&1; then
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+        --expand false >/dev/null 2>&1 &
+    tray_pid=$!
+fi
+
 "$shell" >"$run_dir/shell.log" 2>&1 &
 shell_pid=$!
 # Every demo page reports "ready" once it has loaded and laid out; then the window shows it.
@@ -91,5 +101,11 @@ if [[ -z "$shown" ]]; then
     exit 1
 fi
 sleep 1  # let the page paint
+# Open the File menu so the picture shows the menu bar at work.
+window=$(xdotool search --onlyvisible --name 'Varnelo - Belgian Invoicing' | head -n1)
+if [[ -n "$window" ]]; then
+    xdotool windowactivate --sync "$window" mousemove --window "$window" 20 10 click 1 || true
+    sleep 0.5
+fi
 import -window root "$screenshot"
 echo "screenshot saved to $screenshot"
