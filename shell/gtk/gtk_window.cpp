@@ -125,6 +125,7 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
         gtk_window_move(window, area.x + (area.width - width) / 2,
                         area.y + (area.height - height) / 2);
         self->centre_pending_ = true;
+        self->centre_height_ = height;
         self->configure_handler_ =
             g_signal_connect(self->window_, "configure-event",
                              G_CALLBACK(&GtkShellWindow::on_first_configure), self.get());
@@ -200,7 +201,11 @@ void GtkShellWindow::attach_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accels)
     int width = 0;
     int height = 0;
     gtk_window_get_size(gtk_window(), &width, &height);
-    gtk_window_resize(gtk_window(), width, height - old_height + bar_height);
+    const int new_height = height - old_height + bar_height;
+    gtk_window_resize(gtk_window(), width, new_height);
+    if (centre_pending_) {
+        centre_height_ = new_height;  // centre the grown window, not the one first asked for
+    }
 }
 
 void GtkShellWindow::centre_on_primary_monitor() {
@@ -228,10 +233,15 @@ gboolean GtkShellWindow::on_first_configure(GtkWidget*, GdkEvent*, gpointer data
     if (frame.width == width && frame.height == height) {
         return FALSE;  // not framed yet
     }
+    self->centre_on_primary_monitor();
+    // A resize asked for after showing (the menu bar) may arrive after the frame: centre
+    // again until the window has the size it is meant to have.
+    if (height != self->centre_height_) {
+        return FALSE;
+    }
     g_signal_handler_disconnect(self->window_, self->configure_handler_);
     self->configure_handler_ = 0;
     self->centre_pending_ = false;
-    self->centre_on_primary_monitor();
     return FALSE;
 }
 

@@ -81,6 +81,7 @@ class GtkShellWindow final : public Window {
     GdkWindowState state_ = static_cast<GdkWindowState>(0);
     bool destroyed_ = false;
     bool centre_pending_ = false;
+    int centre_height_ = 0;  // the height the window is centred for
     gulong configure_handler_ = 0;
     std::unique_ptr<PageRelay> relay_;
     GtkWidget* menu_bar_ = nullptr;         // owned by box_
