@@ -33,11 +33,8 @@ std::optional<shell::OwnedIcon> tray_image(const shell::Icon& icon) {
 }  // namespace
 
 std::vector<shell::MenuItem> TrayMenu::build() {
-    // Created quit first, shown in the order show, hide, quit.
-    shell::MenuItem quit = item(tray_ids::kQuit, "Quit Varnelo");
-    shell::MenuItem show = item(tray_ids::kShow, "Show Window");
-    shell::MenuItem hide = item(tray_ids::kHide, "Hide to Tray");
-    return {std::move(show), std::move(hide), std::move(quit)};
+    return {item(tray_ids::kShow, "Show Window"), item(tray_ids::kHide, "Hide to Tray"),
+            item(tray_ids::kQuit, "Quit Varnelo")};
 }
 
 shell::Status install_tray(shell::ShellApp& app) {
