@@ -5,7 +5,7 @@ import re
 import time
 
 from harness.demo_service import DemoService
-from harness.keyboard import map_state, net_wm_state, press, wait_until
+from harness.keyboard import click_at, map_state, net_wm_state, press, wait_until
 from harness.shell import ShellProcess, x11
 from harness.tray import Item, SniWatcher, Trayer, embedded_icons, window_centre
 
@@ -111,7 +111,7 @@ def test_xembed_icon_restores_on_left_click_and_opens_the_menu_on_the_right(tmp_
         x, y = window_centre(icon)
 
         def menu(*keys):
-            x11("xdotool", "mousemove", "--sync", str(x), str(y), "click", "3")
+            click_at(x, y, 3)
             time.sleep(0.5)  # the menu pops up and grabs the keyboard
             press(*keys, delay=0.3)
 
@@ -122,7 +122,7 @@ def test_xembed_icon_restores_on_left_click_and_opens_the_menu_on_the_right(tmp_
         menu("Escape")
         assert map_state(window) == "IsUnMapped"
 
-        x11("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+        click_at(x, y)
         wait_until(lambda: is_shown(window), what="restored by a left click")
         wait_until(lambda: active_window() == window, what="focused")
 

@@ -14,8 +14,13 @@ def focus_page_element(shell: ShellProcess, window: int, ready, element: str) ->
     geometry = ShellProcess.geometry(window)
     left, top, width, height = ready.data["elements"][element]
     view_top = geometry.y + geometry.height - ready.data["viewport"][1]
-    x11("xdotool", "mousemove", "--sync", str(geometry.x + int(left + width / 2)),
-        str(view_top + int(top + height / 2)), "click", "1")
+    click_at(geometry.x + int(left + width / 2), view_top + int(top + height / 2))
+
+
+def click_at(x: int, y: int, button: int = 1) -> None:
+    # No --sync: xdotool waits for the pointer to move, which never happens when the pointer
+    # is already there.
+    x11("xdotool", "mousemove", str(x), str(y), "sleep", "0.1", "click", str(button))
 
 
 def press(*keys: str, delay: float = 0.15) -> None:
