@@ -180,11 +180,11 @@ int main() {
 
     shell::AppContext context;
     context.config.identifier = "com.varnelo.bench";
-    shell::WindowSpec spec;
-    spec.label = "main";
-    spec.title = "bridge bench";
-    spec.url = shell::Url::parse(base_address + "bridge").value();
-    context.config.windows.push_back(spec);
+    shell::WindowSpec definition;
+    definition.label = "main";
+    definition.title = "bridge bench";
+    definition.url = shell::Url::parse(base_address + "bridge").value();
+    context.config.windows.push_back(definition);
     context.config.frontend_location = shell::Url::parse(base_address).value();
     context.config.global_page_api = true;
     context.page_global_scripts = {shell::page_api_script()};

@@ -48,8 +48,8 @@ Result<Application> AppBuilder::build(AppContext context, std::unique_ptr<Backen
     if (context.config.identifier.empty()) {
         return Error{"the configuration has no identifier"};
     }
-    for (const WindowSpec& spec : context.config.windows) {
-        if (spec.label.empty()) {
+    for (const WindowSpec& definition : context.config.windows) {
+        if (definition.label.empty()) {
             return Error{"a window of the configuration has no label"};
         }
     }

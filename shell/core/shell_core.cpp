@@ -102,8 +102,8 @@ void ShellCore::add_menu_handler(MenuHandler handler) {
     menu_handlers_.push_back(std::move(handler));
 }
 
-Result<TrayIcon*> ShellCore::add_tray_icon(TrayIconSpec spec, TrayIconHandler handler) {
-    auto native = backend_->create_tray(spec);
+Result<TrayIcon*> ShellCore::add_tray_icon(TrayIconSpec definition, TrayIconHandler handler) {
+    auto native = backend_->create_tray(definition);
     if (!native) {
         return native.error();
     }
@@ -135,15 +135,15 @@ void ShellCore::on_ready() {
 
 Status ShellCore::create_configured_windows() {
     const WebViewSetup setup = webview_setup();
-    for (const WindowSpec& spec : context_.config.windows) {
-        if (!spec.create) {
+    for (const WindowSpec& definition : context_.config.windows) {
+        if (!definition.create) {
             continue;
         }
-        auto created = backend_->create_window(spec, setup);
+        auto created = backend_->create_window(definition, setup);
         if (!created) {
             return created.error();
         }
-        windows_[spec.label] = std::move(created).value();
+        windows_[definition.label] = std::move(created).value();
     }
     return success();
 }

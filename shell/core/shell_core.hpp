@@ -29,7 +29,7 @@ class ShellCore final : public ShellApp, private BackendHost {
     void exit(int code) override;
     Result<std::optional<MenuBar>> set_app_menu(MenuBar bar) override;
     void add_menu_handler(MenuHandler handler) override;
-    Result<TrayIcon*> add_tray_icon(TrayIconSpec spec, TrayIconHandler handler) override;
+    Result<TrayIcon*> add_tray_icon(TrayIconSpec definition, TrayIconHandler handler) override;
     const AppContext& context() const override { return context_; }
 
   private:

@@ -13,9 +13,9 @@ class WebviewService final : public PageService {
         const std::string& op = call.operation;
         if (op == "get_all_webviews") {
             nlohmann::json views = nlohmann::json::array();
-            for (const WindowSpec& spec : app.context().config.windows) {
-                if (app.window(spec.label)) {
-                    views.push_back({{"label", spec.label}, {"window", spec.label}});
+            for (const WindowSpec& definition : app.context().config.windows) {
+                if (app.window(definition.label)) {
+                    views.push_back({{"label", definition.label}, {"window", definition.label}});
                 }
             }
             call.reply.resolve(views);

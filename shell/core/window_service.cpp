@@ -6,9 +6,9 @@ namespace shell {
 namespace {
 
 const WindowSpec* spec_of(const ShellApp& app, std::string_view label) {
-    for (const WindowSpec& spec : app.context().config.windows) {
-        if (spec.label == label) {
-            return &spec;
+    for (const WindowSpec& definition : app.context().config.windows) {
+        if (definition.label == label) {
+            return &definition;
         }
     }
     return nullptr;
@@ -55,22 +55,22 @@ class WindowService final : public PageService {
     bool handle(ShellApp& app, ServiceCall& call) override {
         const std::string& op = call.operation;
         const std::string& label = call.caller.window_label;
-        const WindowSpec* spec = spec_of(app, label);
+        const WindowSpec* definition = spec_of(app, label);
 
         // Fixed by the window's definition: nothing the page may call changes them.
-        if (spec) {
+        if (definition) {
             if (op == "is_always_on_top") {
-                return resolve(call, spec->always_on_top);
+                return resolve(call, definition->always_on_top);
             } else if (op == "is_closable") {
-                return resolve(call, spec->closable);
+                return resolve(call, definition->closable);
             } else if (op == "is_decorated") {
-                return resolve(call, spec->decorations);
+                return resolve(call, definition->decorations);
             } else if (op == "is_maximizable") {
-                return resolve(call, spec->maximizable);
+                return resolve(call, definition->maximizable);
             } else if (op == "is_minimizable") {
-                return resolve(call, spec->minimizable);
+                return resolve(call, definition->minimizable);
             } else if (op == "is_resizable") {
-                return resolve(call, spec->resizable);
+                return resolve(call, definition->resizable);
             } else if (op == "is_enabled") {
                 return resolve(call, true);
             }

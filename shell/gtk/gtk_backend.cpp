@@ -65,7 +65,7 @@ void GtkBackend::set_default_icon(const Icon& icon) {
     default_icon_set_ = true;
 }
 
-Result<std::unique_ptr<Window>> GtkBackend::create_window(const WindowSpec& spec,
+Result<std::unique_ptr<Window>> GtkBackend::create_window(const WindowSpec& definition,
                                                           const WebViewSetup& setup) {
     if (!host_) {
         return Error{"windows can only be created while the event loop runs"};
@@ -80,7 +80,7 @@ Result<std::unique_ptr<Window>> GtkBackend::create_window(const WindowSpec& spec
     if (setup.icon) {
         set_default_icon(*setup.icon);
     }
-    auto window = GtkShellWindow::create(spec, setup, web_context_->get(), *host_);
+    auto window = GtkShellWindow::create(definition, setup, web_context_->get(), *host_);
     if (!window) {
         return window.error();
     }
@@ -112,12 +112,13 @@ Status GtkBackend::set_app_menu(const MenuBar& bar) {
     return success();
 }
 
-Result<std::unique_ptr<NativeTray>> GtkBackend::create_tray(const TrayIconSpec& spec) {
+Result<std::unique_ptr<NativeTray>> GtkBackend::create_tray(const TrayIconSpec& definition) {
     if (!host_) {
         return Error{"tray icons can only be created while the event loop runs"};
     }
     // Whether any tray shows the icon is learned later; its absence is no error.
-    return std::unique_ptr<NativeTray>(std::make_unique<GtkTray>(spec, ++tray_serial_, *host_));
+    return std::unique_ptr<NativeTray>(
+        std::make_unique<GtkTray>(definition, ++tray_serial_, *host_));
 }
 
 }  // namespace shell::gtk

@@ -14,10 +14,10 @@ class GtkBackend final : public Backend {
 
     int run(BackendHost& host) override;
     bool post_exit(int code) override;
-    Result<std::unique_ptr<Window>> create_window(const WindowSpec& spec,
+    Result<std::unique_ptr<Window>> create_window(const WindowSpec& definition,
                                                   const WebViewSetup& setup) override;
     Status set_app_menu(const MenuBar& bar) override;
-    Result<std::unique_ptr<NativeTray>> create_tray(const TrayIconSpec& spec) override;
+    Result<std::unique_ptr<NativeTray>> create_tray(const TrayIconSpec& definition) override;
 
   private:
     static gboolean on_loop_ready(gpointer self);

@@ -22,15 +22,15 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS  // positioning at a GtkStatusIcon needs gtk_me
 
     }  // namespace
 
-    GtkTray::GtkTray(const TrayIconSpec& spec, int serial, BackendHost& host)
+    GtkTray::GtkTray(const TrayIconSpec& definition, int serial, BackendHost& host)
         : id_("tray-" + std::to_string(serial)),
           host_(host),
-          menu_on_left_click_(spec.menu_on_left_click) {
+          menu_on_left_click_(definition.menu_on_left_click) {
         menu_ = GTK_WIDGET(g_object_ref_sink(gtk_menu_new()));
-        append_menu_items(GTK_MENU_SHELL(menu_), spec.menu, host_);
+        append_menu_items(GTK_MENU_SHELL(menu_), definition.menu, host_);
         gtk_widget_show_all(menu_);
 
-        auto pixbuf = pixbuf_from(spec.icon);
+        auto pixbuf = pixbuf_from(definition.icon);
         xembed_ = std::make_unique<XEmbedTrayIcon>(
             pixbuf.get(),
             XEmbedTrayIcon::Callbacks{
@@ -43,7 +43,7 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS  // positioning at a GtkStatusIcon needs gtk_me
         callbacks.context_menu = [this] { popup_menu(0, GDK_CURRENT_TIME, false); };
         // The XEmbed icon stands in whenever no host shows the item.
         callbacks.shown_by_host = [this](bool shown) { xembed_->set_visible(!shown); };
-        item_ = std::make_unique<StatusNotifierItem>(spec, serial, std::move(callbacks));
+        item_ = std::make_unique<StatusNotifierItem>(definition, serial, std::move(callbacks));
     }
 
     GtkTray::~GtkTray() {

@@ -15,7 +15,7 @@ namespace shell::gtk {
 
 class GtkTray final : public NativeTray {
   public:
-    GtkTray(const TrayIconSpec& spec, int serial, BackendHost& host);
+    GtkTray(const TrayIconSpec& definition, int serial, BackendHost& host);
     ~GtkTray() override;
     GtkTray(const GtkTray&) = delete;
     GtkTray& operator=(const GtkTray&) = delete;

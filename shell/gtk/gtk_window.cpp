@@ -31,11 +31,11 @@ GdkRectangle primary_work_area(GtkWidget* widget) {
 
 }  // namespace
 
-Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec& spec,
+Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec& definition,
                                                                const WebViewSetup& setup,
                                                                WebKitWebContext* context,
                                                                BackendHost& host) {
-    auto self = std::make_unique<GtkShellWindow>(spec.label, host);
+    auto self = std::make_unique<GtkShellWindow>(definition.label, host);
 
     auto settings = glib::adopt(webkit_settings_new());
     // Developer tools stay unreachable whatever the window asks for: no shortcut, no
@@ -44,12 +44,12 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
     // Software GL costs ~80 MB per web process and buys nothing for document pages.
     webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    if (spec.user_agent) {
-        webkit_settings_set_user_agent(settings.get(), spec.user_agent->c_str());
+    if (definition.user_agent) {
+        webkit_settings_set_user_agent(settings.get(), definition.user_agent->c_str());
     }
 
     auto content = glib::adopt(webkit_user_content_manager_new());
-    self->relay_ = std::make_unique<PageRelay>(spec.label, host);
+    self->relay_ = std::make_unique<PageRelay>(definition.label, host);
     self->relay_->attach_to_content(content.get());
     for (const std::string& source : setup.document_scripts) {
         WebKitUserScript* script =
@@ -61,15 +61,15 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
 
     self->window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(self->window_);
-    gtk_window_set_title(window, spec.title.c_str());
-    gtk_window_set_resizable(window, spec.resizable);
-    gtk_window_set_decorated(window, spec.decorations);
-    gtk_window_set_deletable(window, spec.closable);
-    gtk_window_set_keep_above(window, spec.always_on_top);
-    gtk_window_set_keep_below(window, spec.always_on_bottom);
-    gtk_window_set_skip_taskbar_hint(window, spec.skip_taskbar);
-    gtk_window_set_accept_focus(window, spec.focusable);
-    if (spec.visible_on_all_workspaces) {
+    gtk_window_set_title(window, definition.title.c_str());
+    gtk_window_set_resizable(window, definition.resizable);
+    gtk_window_set_decorated(window, definition.decorations);
+    gtk_window_set_deletable(window, definition.closable);
+    gtk_window_set_keep_above(window, definition.always_on_top);
+    gtk_window_set_keep_below(window, definition.always_on_bottom);
+    gtk_window_set_skip_taskbar_hint(window, definition.skip_taskbar);
+    gtk_window_set_accept_focus(window, definition.focusable);
+    if (definition.visible_on_all_workspaces) {
         gtk_window_stick(window);
     }
 
@@ -84,22 +84,22 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
     gtk_box_pack_end(GTK_BOX(self->box_), view, TRUE, TRUE, 0);
 
     // Sizes belong to the web view (the client area); the menu bar adds to the window.
-    const double min_width = spec.min_width.value_or(0.0);
-    const double min_height = spec.min_height.value_or(0.0);
-    if (spec.min_width || spec.min_height) {
+    const double min_width = definition.min_width.value_or(0.0);
+    const double min_height = definition.min_height.value_or(0.0);
+    if (definition.min_width || definition.min_height) {
         gtk_widget_set_size_request(view, to_pixels(min_width), to_pixels(min_height));
     }
-    const int width = to_pixels(std::max(spec.width, min_width));
-    const int height = to_pixels(std::max(spec.height, min_height));
+    const int width = to_pixels(std::max(definition.width, min_width));
+    const int height = to_pixels(std::max(definition.height, min_height));
     gtk_window_set_default_size(window, width, height);
-    if (spec.max_width || spec.max_height) {
+    if (definition.max_width || definition.max_height) {
         GdkGeometry hints{};
-        hints.max_width = spec.max_width ? to_pixels(*spec.max_width) : G_MAXINT;
-        hints.max_height = spec.max_height ? to_pixels(*spec.max_height) : G_MAXINT;
+        hints.max_width = definition.max_width ? to_pixels(*definition.max_width) : G_MAXINT;
+        hints.max_height = definition.max_height ? to_pixels(*definition.max_height) : G_MAXINT;
         gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MAX_SIZE);
     }
 
-    if (spec.drag_drop_enabled) {
+    if (definition.drag_drop_enabled) {
         // The page never sees file drops: the web view's own drop target goes, and the
         // shell's takes the files.
         gtk_drag_dest_unset(view);
@@ -116,9 +116,9 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
     g_signal_connect(self->window_, "window-state-event",
                      G_CALLBACK(&GtkShellWindow::on_window_state), self.get());
 
-    if (spec.x && spec.y) {
-        gtk_window_move(window, to_pixels(*spec.x), to_pixels(*spec.y));
-    } else if (spec.center) {
+    if (definition.x && definition.y) {
+        gtk_window_move(window, to_pixels(*definition.x), to_pixels(*definition.y));
+    } else if (definition.center) {
         // Centre the client area now; once the window manager has framed the window,
         // centre the whole frame.
         const GdkRectangle area = primary_work_area(self->window_);
@@ -130,17 +130,17 @@ Result<std::unique_ptr<GtkShellWindow>> GtkShellWindow::create(const WindowSpec&
             g_signal_connect(self->window_, "configure-event",
                              G_CALLBACK(&GtkShellWindow::on_first_configure), self.get());
     }
-    if (spec.maximized) {
+    if (definition.maximized) {
         gtk_window_maximize(window);
     }
-    if (spec.fullscreen) {
+    if (definition.fullscreen) {
         gtk_window_fullscreen(window);
     }
 
     gtk_widget_show_all(self->box_);
-    webkit_web_view_load_uri(self->web_view_, spec.url.text.c_str());
-    if (spec.visible) {
-        if (spec.focus) {
+    webkit_web_view_load_uri(self->web_view_, definition.url.text.c_str());
+    if (definition.visible) {
+        if (definition.focus) {
             gtk_window_present(window);
         } else {
             gtk_widget_show(self->window_);

@@ -17,8 +17,8 @@ namespace shell::gtk {
 
 class GtkShellWindow final : public Window {
   public:
-    // The window is shown (if the spec says so) by the time this returns.
-    static Result<std::unique_ptr<GtkShellWindow>> create(const WindowSpec& spec,
+    // The window is shown (if the definition says so) by the time this returns.
+    static Result<std::unique_ptr<GtkShellWindow>> create(const WindowSpec& definition,
                                                           const WebViewSetup& setup,
                                                           WebKitWebContext* context,
                                                           BackendHost& host);

@@ -86,25 +86,26 @@ TrayEvent click(MouseButton button, gint x, gint y) {
 
 }  // namespace
 
-StatusNotifierItem::StatusNotifierItem(const TrayIconSpec& spec, int serial, Callbacks callbacks)
+StatusNotifierItem::StatusNotifierItem(const TrayIconSpec& definition, int serial,
+                                       Callbacks callbacks)
     : callbacks_(std::move(callbacks)),
       bus_name_("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" +
                 std::to_string(serial)),
       app_id_(g_get_prgname() ? g_get_prgname() : "shell"),
-      item_is_menu_(spec.menu_on_left_click),
-      menu_(spec.menu),
+      item_is_menu_(definition.menu_on_left_click),
+      menu_(definition.menu),
       cancellable_(g_cancellable_new()) {
-    if (spec.icon && spec.icon->width > 0 && spec.icon->height > 0 &&
-        spec.icon->rgba.size() ==
-            static_cast<std::size_t>(spec.icon->width) * spec.icon->height * 4) {
-        icon_width_ = spec.icon->width;
-        icon_height_ = spec.icon->height;
-        argb_.resize(spec.icon->rgba.size());
-        for (std::size_t i = 0; i < spec.icon->rgba.size(); i += 4) {
-            argb_[i + 0] = spec.icon->rgba[i + 3];
-            argb_[i + 1] = spec.icon->rgba[i + 0];
-            argb_[i + 2] = spec.icon->rgba[i + 1];
-            argb_[i + 3] = spec.icon->rgba[i + 2];
+    if (definition.icon && definition.icon->width > 0 && definition.icon->height > 0 &&
+        definition.icon->rgba.size() ==
+            static_cast<std::size_t>(definition.icon->width) * definition.icon->height * 4) {
+        icon_width_ = definition.icon->width;
+        icon_height_ = definition.icon->height;
+        argb_.resize(definition.icon->rgba.size());
+        for (std::size_t i = 0; i < definition.icon->rgba.size(); i += 4) {
+            argb_[i + 0] = definition.icon->rgba[i + 3];
+            argb_[i + 1] = definition.icon->rgba[i + 0];
+            argb_[i + 2] = definition.icon->rgba[i + 1];
+            argb_[i + 3] = definition.icon->rgba[i + 2];
         }
     }
     // Asynchronous: a slow or missing session bus never holds up start-up.

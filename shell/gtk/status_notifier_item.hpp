@@ -29,7 +29,7 @@ class StatusNotifierItem {
         std::function<void(bool)> shown_by_host;
     };
 
-    StatusNotifierItem(const TrayIconSpec& spec, int serial, Callbacks callbacks);
+    StatusNotifierItem(const TrayIconSpec& definition, int serial, Callbacks callbacks);
     ~StatusNotifierItem();
     StatusNotifierItem(const StatusNotifierItem&) = delete;
     StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;

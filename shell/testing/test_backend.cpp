@@ -112,19 +112,19 @@ bool TestBackend::post_exit(int code) {
     return true;
 }
 
-Result<std::unique_ptr<Window>> TestBackend::create_window(const WindowSpec& spec,
+Result<std::unique_ptr<Window>> TestBackend::create_window(const WindowSpec& definition,
                                                            const WebViewSetup& setup) {
     if (fail_create_window) {
         return Error{*fail_create_window};
     }
     auto state = std::make_shared<TestWindowState>();
-    state->label = spec.label;
-    state->spec = spec;
+    state->label = definition.label;
+    state->definition = definition;
     state->setup = setup;
-    state->title = spec.title;
-    state->visible = spec.visible;
+    state->title = definition.title;
+    state->visible = definition.visible;
     state->fail_eval = fail_eval_in_new_windows;
-    windows[spec.label] = state;
+    windows[definition.label] = state;
     return std::unique_ptr<Window>(std::make_unique<TestWindow>(state, *host_));
 }
 
@@ -136,13 +136,13 @@ Status TestBackend::set_app_menu(const MenuBar& bar) {
     return success();
 }
 
-Result<std::unique_ptr<NativeTray>> TestBackend::create_tray(const TrayIconSpec& spec) {
+Result<std::unique_ptr<NativeTray>> TestBackend::create_tray(const TrayIconSpec& definition) {
     if (fail_create_tray) {
         return Error{*fail_create_tray};
     }
     auto state = std::make_shared<TestTrayState>();
     state->id = "tray-" + std::to_string(trays.size() + 1);
-    state->spec = spec;
+    state->definition = definition;
     trays.push_back(state);
     return std::unique_ptr<NativeTray>(std::make_unique<TestTray>(state->id));
 }

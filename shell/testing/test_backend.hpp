@@ -16,7 +16,7 @@ namespace shell::testing {
 
 struct TestWindowState {
     std::string label;
-    WindowSpec spec;
+    WindowSpec definition;
     WebViewSetup setup;
     std::vector<std::string> evaluated_scripts;
     std::vector<std::string> calls;  // "show", "hide", "unminimize", "set_focus", ...
@@ -34,7 +34,7 @@ struct TestWindowState {
 
 struct TestTrayState {
     std::string id;
-    TrayIconSpec spec;
+    TrayIconSpec definition;
 };
 
 class TestBackend final : public Backend {
@@ -46,10 +46,10 @@ class TestBackend final : public Backend {
 
     int run(BackendHost& host) override;
     bool post_exit(int code) override;
-    Result<std::unique_ptr<Window>> create_window(const WindowSpec& spec,
+    Result<std::unique_ptr<Window>> create_window(const WindowSpec& definition,
                                                   const WebViewSetup& setup) override;
     Status set_app_menu(const MenuBar& bar) override;
-    Result<std::unique_ptr<NativeTray>> create_tray(const TrayIconSpec& spec) override;
+    Result<std::unique_ptr<NativeTray>> create_tray(const TrayIconSpec& definition) override;
 
     // Observed state, keyed by window label; survives the window's destruction.
     std::map<std::string, std::shared_ptr<TestWindowState>> windows;

@@ -17,27 +17,28 @@ shell::Result<shell::WindowSpec> make_main_window_spec(std::string_view service_
                             "'"};
     }
 
-    shell::WindowSpec spec;
-    spec.label = kMainWindowLabel;
-    spec.create = true;
-    spec.url = std::move(start).value();
-    spec.title = kWindowTitle;
-    spec.user_agent = kUserAgent;
-    spec.width = 1400.0;
-    spec.height = 900.0;
-    spec.min_width = 1024.0;
-    spec.min_height = 700.0;
-    spec.center = true;
-    spec.resizable = spec.maximizable = spec.minimizable = spec.closable = true;
-    spec.fullscreen = spec.maximized = false;
-    spec.visible = spec.focus = spec.focusable = true;
-    spec.decorations = spec.shadow = true;
-    spec.transparent = false;
-    spec.devtools = true;  // asked for, never applied: the shell keeps developer tools off
-    spec.zoom_hotkeys_enabled = false;
-    spec.drag_drop_enabled = true;
-    spec.incognito = false;
-    return spec;
+    shell::WindowSpec definition;
+    definition.label = kMainWindowLabel;
+    definition.create = true;
+    definition.url = std::move(start).value();
+    definition.title = kWindowTitle;
+    definition.user_agent = kUserAgent;
+    definition.width = 1400.0;
+    definition.height = 900.0;
+    definition.min_width = 1024.0;
+    definition.min_height = 700.0;
+    definition.center = true;
+    definition.resizable = definition.maximizable = definition.minimizable = definition.closable =
+        true;
+    definition.fullscreen = definition.maximized = false;
+    definition.visible = definition.focus = definition.focusable = true;
+    definition.decorations = definition.shadow = true;
+    definition.transparent = false;
+    definition.devtools = true;  // asked for, never applied: the shell keeps developer tools off
+    definition.zoom_hotkeys_enabled = false;
+    definition.drag_drop_enabled = true;
+    definition.incognito = false;
+    return definition;
 }
 
 }  // namespace varnelo

@@ -38,19 +38,19 @@ std::vector<shell::MenuItem> TrayMenu::build() {
 }
 
 shell::Status install_tray(shell::ShellApp& app) {
-    shell::TrayIconSpec spec;
-    spec.menu = TrayMenu::build();
+    shell::TrayIconSpec definition;
+    definition.menu = TrayMenu::build();
 
     const auto& default_icon = app.context().default_window_icon;
     if (!default_icon) {
         missing_default_icon();
     }
-    spec.icon = tray_image(*default_icon);
-    spec.menu_on_left_click = false;
-    spec.tooltip = std::nullopt;
-    spec.title = std::nullopt;
+    definition.icon = tray_image(*default_icon);
+    definition.menu_on_left_click = false;
+    definition.tooltip = std::nullopt;
+    definition.title = std::nullopt;
 
-    if (auto icon = app.add_tray_icon(std::move(spec), TrayIconHandler{}); !icon) {
+    if (auto icon = app.add_tray_icon(std::move(definition), TrayIconHandler{}); !icon) {
         return icon.error();
     }
     app.add_menu_handler(TrayMenuHandler{});

@@ -10,9 +10,9 @@ SOURCE = Path(__file__).resolve().parents[2]
 
 def _png_decoder():
     path = SOURCE / "resources" / "scripts" / "png_rgba_source.py"
-    spec = importlib.util.spec_from_file_location("png_rgba_source", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location("png_rgba_source", path)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module
 
 

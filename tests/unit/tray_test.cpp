@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app_harness.hpp"
-#include "varnelo/default_window_icon.hpp"
 #include "menu/app_menu.hpp"
 #include "tray/tray_menu.hpp"
+#include "varnelo/default_window_icon.hpp"
 
 namespace {
 
@@ -47,18 +47,18 @@ TEST(TrayMenu, TheIconCopiesTheDefaultWindowIconAndOpensTheMenuOnTheRightButtonO
     AppHarness h;
     h.run();
     ASSERT_EQ(h.backend->trays.size(), 1u);
-    const shell::TrayIconSpec& spec = h.backend->trays[0]->spec;
+    const shell::TrayIconSpec& definition = h.backend->trays[0]->definition;
     const shell::Icon icon = varnelo::default_window_icon();
-    ASSERT_TRUE(spec.icon);
-    EXPECT_EQ(spec.icon->width, icon.width);
-    EXPECT_EQ(spec.icon->height, icon.height);
-    EXPECT_TRUE(std::equal(spec.icon->rgba.begin(), spec.icon->rgba.end(), icon.rgba.begin(),
-                           icon.rgba.end()));
-    EXPECT_NE(spec.icon->rgba.data(), icon.rgba.data());  // a copy
-    EXPECT_FALSE(spec.menu_on_left_click);
-    EXPECT_FALSE(spec.tooltip);
-    EXPECT_FALSE(spec.title);
-    EXPECT_EQ(spec.menu.size(), 3u);
+    ASSERT_TRUE(definition.icon);
+    EXPECT_EQ(definition.icon->width, icon.width);
+    EXPECT_EQ(definition.icon->height, icon.height);
+    EXPECT_TRUE(std::equal(definition.icon->rgba.begin(), definition.icon->rgba.end(),
+                           icon.rgba.begin(), icon.rgba.end()));
+    EXPECT_NE(definition.icon->rgba.data(), icon.rgba.data());  // a copy
+    EXPECT_FALSE(definition.menu_on_left_click);
+    EXPECT_FALSE(definition.tooltip);
+    EXPECT_FALSE(definition.title);
+    EXPECT_EQ(definition.menu.size(), 3u);
 }
 
 TEST(TrayMenu, APictureThatCannotBeConvertedLeavesTheIconWithoutOne) {
@@ -67,7 +67,7 @@ TEST(TrayMenu, APictureThatCannotBeConvertedLeavesTheIconWithoutOne) {
     AppHarness h(std::move(context));
     EXPECT_EQ(h.run(), shell::testing::TestBackend::kNoExit);
     ASSERT_EQ(h.backend->trays.size(), 1u);
-    EXPECT_FALSE(h.backend->trays[0]->spec.icon);
+    EXPECT_FALSE(h.backend->trays[0]->definition.icon);
 }
 
 TEST(TrayMenuHandler, ShowRestoresHideHidesQuitExits) {

@@ -48,7 +48,7 @@ class ShellApp {
     // Installs the application-wide menu bar; returns the bar it replaces, if any.
     virtual Result<std::optional<MenuBar>> set_app_menu(MenuBar bar) = 0;
     virtual void add_menu_handler(MenuHandler handler) = 0;
-    virtual Result<TrayIcon*> add_tray_icon(TrayIconSpec spec, TrayIconHandler handler) = 0;
+    virtual Result<TrayIcon*> add_tray_icon(TrayIconSpec definition, TrayIconHandler handler) = 0;
 
     virtual const AppContext& context() const = 0;
 };

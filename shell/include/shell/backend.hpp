@@ -61,11 +61,11 @@ class Backend {
     // Posts an exit request; false when there is no running loop to post it to.
     virtual bool post_exit(int code) = 0;
 
-    virtual Result<std::unique_ptr<Window>> create_window(const WindowSpec& spec,
+    virtual Result<std::unique_ptr<Window>> create_window(const WindowSpec& definition,
                                                           const WebViewSetup& setup) = 0;
     // Shows the bar on every window that has no menu of its own.
     virtual Status set_app_menu(const MenuBar& bar) = 0;
-    virtual Result<std::unique_ptr<NativeTray>> create_tray(const TrayIconSpec& spec) = 0;
+    virtual Result<std::unique_ptr<NativeTray>> create_tray(const TrayIconSpec& definition) = 0;
 };
 
 // Settings of the build that only the platform layer reads.
