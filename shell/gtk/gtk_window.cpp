@@ -300,206 +300,156 @@ void GtkShellWindow::on_drag_data_received(GtkWidget*, GdkDragContext* drag, gin
 }
 
 Status GtkShellWindow::show() {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    gtk_widget_show(window_);
-    return success();
+    return act([&] { gtk_widget_show(window_); });
 }
 
 Status GtkShellWindow::hide() {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    gtk_widget_hide(window_);
-    return success();
+    return act([&] { gtk_widget_hide(window_); });
 }
 
 Status GtkShellWindow::unminimize() {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    gtk_window_deiconify(gtk_window());
-    return success();
+    return act([&] { gtk_window_deiconify(gtk_window()); });
 }
 
 Status GtkShellWindow::set_focus() {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    gtk_window_present_with_time(gtk_window(), gtk_get_current_event_time());
-    return success();
+    return act([&] { gtk_window_present_with_time(gtk_window(), gtk_get_current_event_time()); });
 }
 
 Result<bool> GtkShellWindow::is_fullscreen() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    if (!gtk_widget_get_realized(window_)) {
-        return Error{"the window state is not known yet"};
-    }
-    return (state_ & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    return query<bool>([&]() -> Result<bool> {
+        if (!gtk_widget_get_realized(window_)) {
+            return Error{"the window state is not known yet"};
+        }
+        return (state_ & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    });
 }
 
 Status GtkShellWindow::set_fullscreen(bool fullscreen) {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    if (fullscreen) {
-        gtk_window_fullscreen(gtk_window());
-    } else {
-        gtk_window_unfullscreen(gtk_window());
-    }
-    return success();
+    return act([&] {
+        if (fullscreen) {
+            gtk_window_fullscreen(gtk_window());
+        } else {
+            gtk_window_unfullscreen(gtk_window());
+        }
+    });
 }
 
 Status GtkShellWindow::close() {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    gtk_widget_destroy(window_);
-    return success();
+    return act([&] { gtk_widget_destroy(window_); });
 }
 
 Status GtkShellWindow::eval_script(std::string_view script) {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    if (!document_loaded_) {
-        // Until the first navigation has loaded, the view holds an empty placeholder document
-        // that the navigation throws away, and a script run there would be lost: hold it for
-        // the first real document instead.
-        pending_scripts_.emplace_back(script);
-        return success();
-    }
-    webkit_web_view_evaluate_javascript(web_view_, script.data(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
-    return success();
+    return act([&] {
+        if (!document_loaded_) {
+            // Until the first navigation has loaded, the view holds an empty placeholder
+            // document that the navigation throws away, and a script run there would be lost:
+            // hold it for the first real document instead.
+            pending_scripts_.emplace_back(script);
+            return;
+        }
+        webkit_web_view_evaluate_javascript(web_view_, script.data(),
+                                            static_cast<gssize>(script.size()), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr);
+    });
 }
 
 Result<std::string> GtkShellWindow::title() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    const char* title = gtk_window_get_title(gtk_window());
-    return std::string(title ? title : "");
+    return query<std::string>([&]() -> Result<std::string> {
+        const char* title = gtk_window_get_title(gtk_window());
+        return std::string(title ? title : "");
+    });
 }
 
 Status GtkShellWindow::set_title(std::string_view title) {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    gtk_window_set_title(gtk_window(), std::string(title).c_str());
-    return success();
+    return act([&] { gtk_window_set_title(gtk_window(), std::string(title).c_str()); });
 }
 
 Status GtkShellWindow::minimize() {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    gtk_window_iconify(gtk_window());
-    return success();
+    return act([&] { gtk_window_iconify(gtk_window()); });
 }
 
 Status GtkShellWindow::maximize() {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    gtk_window_maximize(gtk_window());
-    return success();
+    return act([&] { gtk_window_maximize(gtk_window()); });
 }
 
 Status GtkShellWindow::unmaximize() {
-    if (auto alive = require_alive(); !alive) {
-        return alive;
-    }
-    gtk_window_unmaximize(gtk_window());
-    return success();
+    return act([&] { gtk_window_unmaximize(gtk_window()); });
 }
 
 Result<bool> GtkShellWindow::is_maximized() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    return gtk_window_is_maximized(gtk_window()) != FALSE;
+    return query<bool>(
+        [&]() -> Result<bool> { return gtk_window_is_maximized(gtk_window()) != FALSE; });
 }
 
 Result<bool> GtkShellWindow::is_minimized() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    return (state_ & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    return query<bool>(
+        [&]() -> Result<bool> { return (state_ & GDK_WINDOW_STATE_ICONIFIED) != 0; });
 }
 
 Result<bool> GtkShellWindow::is_visible() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    return gtk_widget_get_visible(window_) != FALSE;
+    return query<bool>([&]() -> Result<bool> { return gtk_widget_get_visible(window_) != FALSE; });
 }
 
 Result<bool> GtkShellWindow::is_focused() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    return gtk_window_is_active(gtk_window()) != FALSE;
+    return query<bool>(
+        [&]() -> Result<bool> { return gtk_window_is_active(gtk_window()) != FALSE; });
 }
 
 Result<double> GtkShellWindow::scale_factor() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    return static_cast<double>(gtk_widget_get_scale_factor(window_));
+    return query<double>([&]() -> Result<double> {
+        return static_cast<double>(gtk_widget_get_scale_factor(window_));
+    });
 }
 
 Result<Size> GtkShellWindow::inner_size() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    GtkAllocation allocation{};
-    gtk_widget_get_allocation(GTK_WIDGET(web_view_), &allocation);
-    return Size{static_cast<double>(allocation.width), static_cast<double>(allocation.height)};
+    return query<Size>([&]() -> Result<Size> {
+        GtkAllocation allocation{};
+        gtk_widget_get_allocation(GTK_WIDGET(web_view_), &allocation);
+        return Size{static_cast<double>(allocation.width), static_cast<double>(allocation.height)};
+    });
 }
 
 Result<Size> GtkShellWindow::outer_size() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    GdkWindow* gdk_window = gtk_widget_get_window(window_);
-    if (!gdk_window) {
-        return Error{"the window is not realized"};
-    }
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gdk_window, &frame);
-    return Size{static_cast<double>(frame.width), static_cast<double>(frame.height)};
+    return query<Size>([&]() -> Result<Size> {
+        auto frame = frame_extents();
+        if (!frame) {
+            return frame.error();
+        }
+        return Size{static_cast<double>(frame->width), static_cast<double>(frame->height)};
+    });
 }
 
 Result<Point> GtkShellWindow::inner_position() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
-    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(web_view_));
-    if (!gdk_window) {
-        return Error{"the window is not realized"};
-    }
-    int x = 0;
-    int y = 0;
-    gdk_window_get_origin(gdk_window, &x, &y);
-    return Point{static_cast<double>(x), static_cast<double>(y)};
+    return query<Point>([&]() -> Result<Point> {
+        GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(web_view_));
+        if (!gdk_window) {
+            return Error{"the window is not realized"};
+        }
+        int x = 0;
+        int y = 0;
+        gdk_window_get_origin(gdk_window, &x, &y);
+        return Point{static_cast<double>(x), static_cast<double>(y)};
+    });
 }
 
 Result<Point> GtkShellWindow::outer_position() {
-    if (auto alive = require_alive(); !alive) {
-        return alive.error();
-    }
+    return query<Point>([&]() -> Result<Point> {
+        auto frame = frame_extents();
+        if (!frame) {
+            return frame.error();
+        }
+        return Point{static_cast<double>(frame->x), static_cast<double>(frame->y)};
+    });
+}
+
+Result<GdkRectangle> GtkShellWindow::frame_extents() const {
     GdkWindow* gdk_window = gtk_widget_get_window(window_);
     if (!gdk_window) {
         return Error{"the window is not realized"};
     }
     GdkRectangle frame{};
     gdk_window_get_frame_extents(gdk_window, &frame);
-    return Point{static_cast<double>(frame.x), static_cast<double>(frame.y)};
+    return frame;
 }
 
 }  // namespace shell::gtk

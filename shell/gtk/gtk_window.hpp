@@ -64,6 +64,23 @@ class GtkShellWindow final : public Window {
 
   private:
     Status require_alive() const;
+    // Runs an operation on a live window; a destroyed one answers with an error.
+    template <class F>
+    Status act(F&& operation) {
+        if (auto alive = require_alive(); !alive) {
+            return alive;
+        }
+        operation();
+        return success();
+    }
+    template <class T, class F>
+    Result<T> query(F&& question) {
+        if (auto alive = require_alive(); !alive) {
+            return alive.error();
+        }
+        return question();
+    }
+    Result<GdkRectangle> frame_extents() const;
     void centre_on_primary_monitor();
 
     static void on_destroy(GtkWidget*, gpointer self);
