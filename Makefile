@@ -4,12 +4,15 @@ DEMO_PORT    ?= 8443
 FOREIGN_PORT ?= 8444
 HTTP_PORT    ?= 8480
 CERT_DIR     := $(abspath $(BUILD_DIR))/demo-cert
+# The Windows executable, cross-built with mingw-w64 and tested under wine.
+WINDOWS_BUILD_DIR ?= build-windows
 
 export VARNELO_DEMO_PORT=$(DEMO_PORT)
 export VARNELO_FOREIGN_PORT=$(FOREIGN_PORT)
 export VARNELO_HTTP_PORT=$(HTTP_PORT)
 
-.PHONY: all deps cert configure build test demo deb clean
+.PHONY: all deps cert configure build test demo deb clean \
+        windows-configure windows-build windows-test
 
 all: build
 
@@ -30,8 +33,17 @@ configure: cert
 build: configure
 	cmake --build $(BUILD_DIR)
 
-test: build
+test: build windows-test
 	bash scripts/with-session.sh ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+windows-configure: deps
+	cmake --preset windows -B $(WINDOWS_BUILD_DIR) -DVARNELO_SERVICE_HOST=localhost:$(DEMO_PORT)
+
+windows-build: windows-configure
+	cmake --build $(WINDOWS_BUILD_DIR) -j2
+
+windows-test: windows-build
+	bash scripts/with-session.sh ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure
 
 deb: build
 	cmake --build $(BUILD_DIR) --target package
@@ -40,4 +52,4 @@ demo: build
 	bash scripts/demo.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR)

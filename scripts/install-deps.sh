@@ -13,6 +13,7 @@ packages=(
     python3 python3-pytest python3-gi gir1.2-glib-2.0 gir1.2-gtk-3.0 gir1.2-webkit2-4.1
     appstream desktop-file-utils
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 python3-pefile
+    mingw-w64-x86-64-dev googletest wine64 nsis
 )
 
 missing=()
