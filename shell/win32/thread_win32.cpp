@@ -2,8 +2,9 @@
 // is started with _beginthreadex and STACK_SIZE_PARAM_IS_A_RESERVATION: the size is the
 // reserved address range, committed page by page as the stack grows.
 
-#include <process.h>
 #include <windows.h>
+
+#include <process.h>
 
 #include <string>
 

@@ -2,8 +2,9 @@
 // as the documents a web view reports can be http(s), file, data or about addresses, and it
 // canonicalises the way the platform's web components compare addresses.
 
-#include <urlmon.h>
 #include <windows.h>
+
+#include <urlmon.h>
 
 #include <algorithm>
 #include <cctype>
