@@ -8,6 +8,7 @@
 #include <string>
 
 #include "glib/gobject_ptr.hpp"
+#include "services/notification_scripts.hpp"
 #include "shell/app.hpp"
 #include "shell/services.hpp"
 
@@ -15,93 +16,6 @@ namespace shell {
 namespace {
 
 constexpr int kNotifyTimeoutMs = 5000;
-constexpr std::string_view kWindowsPlaceholder = "__VARNELO_IS_WINDOWS__";
-
-// Replaces the page's Notification API with one backed by the service. The permission is the
-// script's own: it starts at "default" and only the script can change it.
-constexpr std::string_view kNotificationScript = R"js((function () {
-    'use strict';
-    var api = window.VarneloDesktop;
-    var invoke = api ? api.invoke : function () {
-        return Promise.reject(new Error('the shell is not reachable from this document'));
-    };
-    var isWindows = __VARNELO_IS_WINDOWS__;
-    var permission = 'default';
-    var mayChangePermission = false;
-
-    function setPermission(value) {
-        mayChangePermission = true;
-        Notification.permission = value;
-        mayChangePermission = false;
-    }
-
-    function isPermissionGranted() {
-        if (isWindows) {
-            return Promise.resolve(permission === 'granted');
-        }
-        return invoke('notification.is_permission_granted', null);
-    }
-
-    function Notification(title, options) {
-        var settings = options || {};
-        settings.title = title;
-        Object.freeze(settings);
-        invoke('notification.notify', {options: settings});
-    }
-
-    Notification.requestPermission = function () {
-        return invoke('notification.request_permission', null).then(function (answer) {
-            setPermission(answer === 'prompt' || answer === 'prompt-with-rationale'
-                ? 'default' : answer);
-            return answer;
-        });
-    };
-
-    Object.defineProperty(Notification, 'permission', {
-        enumerable: true,
-        get: function () { return permission; },
-        set: function (value) {
-            if (!mayChangePermission) {
-                throw new Error('Readonly property');
-            }
-            permission = value;
-        }
-    });
-
-    window.Notification = Notification;
-
-    isPermissionGranted().then(function (granted) {
-        setPermission(granted ? 'granted' : 'denied');
-    });
-})();
-)js";
-
-constexpr std::string_view kApiSection = R"js((function () {
-    'use strict';
-    var api = window.VarneloDesktop;
-    if (!api || Object.prototype.hasOwnProperty.call(api, 'notification')) {
-        return;
-    }
-    var invoke = api.invoke;
-    Object.defineProperty(api, 'notification', {enumerable: true, value: Object.freeze({
-        notify: function (options) { return invoke('notification.notify', {options: options}); },
-        requestPermission: function () { return invoke('notification.request_permission', null); },
-        isPermissionGranted: function () {
-            return invoke('notification.is_permission_granted', null);
-        }
-    })});
-})();
-)js";
-
-std::string with_platform(std::string_view script) {
-    std::string text(script);
-    // This script always takes the Windows branch: permission is kept by the page itself.
-    if (const auto at = text.find(kWindowsPlaceholder); at != std::string::npos) {
-        text.replace(at, kWindowsPlaceholder.size(), "true");
-    }
-    return text;
-}
-
 struct PendingNotification {
     Reply reply;
     glib::GObjectPtr<GDBusConnection> connection;
@@ -164,11 +78,15 @@ void on_bus(GObject*, GAsyncResult* result, gpointer data) {
 
 class NotificationService final : public PageService {
   public:
-    NotificationService() : document_script_(with_platform(kNotificationScript)) {}
+    NotificationService()
+        : document_script_(
+              notification_scripts::with_platform(notification_scripts::kNotificationScript)) {}
 
     std::string_view name() const override { return "notification"; }
     std::string_view document_script() const override { return document_script_; }
-    std::string_view api_section_script() const override { return kApiSection; }
+    std::string_view api_section_script() const override {
+        return notification_scripts::kApiSection;
+    }
 
     bool handle(ShellApp& app, ServiceCall& call) override {
         const std::string& op = call.operation;
@@ -228,7 +146,7 @@ std::unique_ptr<PageService> make_notification_service() {
 }
 
 std::string_view notification_api_section() {
-    return kApiSection;
+    return notification_scripts::kApiSection;
 }
 
 }  // namespace shell

@@ -8,79 +8,13 @@
 
 #include "core/service_args.hpp"
 #include "glib/gobject_ptr.hpp"
+#include "services/shell_access_scripts.hpp"
 #include "shell/services.hpp"
 
 namespace shell {
 namespace {
 
 constexpr std::size_t kMaxAddressBytes = 64 * 1024;
-
-// Makes a link with target "_blank" to a web, mail or telephone address open outside the
-// shell: the walk from the clicked element stops at the innermost link, whatever it is.
-constexpr std::string_view kLinkScript = R"js((function () {
-    'use strict';
-    var api = window.VarneloDesktop;
-    var invoke = api ? api.invoke : null;
-    var schemes = ['http://', 'https://', 'mailto:', 'tel:'];
-
-    function opensOutside(link) {
-        var address = link.href;
-        if (typeof address !== 'string' || address === '' || link.target !== '_blank') {
-            return false;
-        }
-        for (var i = 0; i < schemes.length; i++) {
-            if (address.indexOf(schemes[i]) === 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    function onClick(event) {
-        var element = event.target;
-        while (element && !(element instanceof Element)) {
-            element = element.parentNode;
-        }
-        for (; element; element = element.parentElement) {
-            if (element.matches('a')) {
-                if (opensOutside(element)) {
-                    event.preventDefault();
-                    if (invoke) {
-                        invoke('shell.open', {address: element.href});
-                    }
-                }
-                return;
-            }
-        }
-    }
-
-    function install() {
-        var body = document.querySelector('body');
-        if (body) {
-            body.addEventListener('click', onClick);
-        }
-    }
-
-    if (document.readyState === 'complete' || document.readyState === 'interactive') {
-        install();
-    } else {
-        window.addEventListener('DOMContentLoaded', install, true);
-    }
-})();
-)js";
-
-constexpr std::string_view kApiSection = R"js((function () {
-    'use strict';
-    var api = window.VarneloDesktop;
-    if (!api || Object.prototype.hasOwnProperty.call(api, 'shell')) {
-        return;
-    }
-    var invoke = api.invoke;
-    Object.defineProperty(api, 'shell', {enumerable: true, value: Object.freeze({
-        open: function (address) { return invoke('shell.open', {address: address}); }
-    })});
-})();
-)js";
 
 struct PendingLaunch {
     Reply reply;
@@ -105,8 +39,10 @@ void on_launched(GObject*, GAsyncResult* result, gpointer data) {
 class ShellAccessService final : public PageService {
   public:
     std::string_view name() const override { return "shell"; }
-    std::string_view document_script() const override { return kLinkScript; }
-    std::string_view api_section_script() const override { return kApiSection; }
+    std::string_view document_script() const override { return shell_access_scripts::kLinkScript; }
+    std::string_view api_section_script() const override {
+        return shell_access_scripts::kApiSection;
+    }
 
     bool handle(ShellApp&, ServiceCall& call) override {
         if (call.operation != "open") {
@@ -135,7 +71,7 @@ std::unique_ptr<PageService> make_shell_access_service() {
 }
 
 std::string_view shell_access_api_section() {
-    return kApiSection;
+    return shell_access_scripts::kApiSection;
 }
 
 }  // namespace shell

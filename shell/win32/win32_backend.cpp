@@ -5,6 +5,7 @@
 
 #include "win32/dpi.hpp"
 #include "win32/icon_win32.hpp"
+#include "win32/notification_area.hpp"
 #include "win32/tray_win32.hpp"
 #include "win32/win32_window.hpp"
 
@@ -21,6 +22,9 @@ namespace {
 
 // Thread message that starts the application once the loop runs.
 constexpr UINT kLoopReady = WM_APP + 100;
+
+// The backend whose loop runs on this thread; page services reach the tray through it.
+thread_local Win32Backend* running_backend = nullptr;
 
 // Everything the backend calls back into the portable core runs from window procedures:
 // nothing may unwind into the system's code.
@@ -49,6 +53,7 @@ int Win32Backend::run(BackendHost& host) {
 
     host_ = &host;
     running_ = true;
+    running_backend = this;
     PostThreadMessageW(GetCurrentThreadId(), kLoopReady, 0, 0);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -64,6 +69,7 @@ int Win32Backend::run(BackendHost& host) {
     }
     running_ = false;
     host_ = nullptr;
+    running_backend = nullptr;
     return exit_code_.value_or(static_cast<int>(message.wParam));
 }
 
@@ -181,6 +187,18 @@ void Win32Backend::forget(Win32Window* window) {
 
 void Win32Backend::forget(Win32Tray* tray) {
     trays_.erase(std::remove(trays_.begin(), trays_.end(), tray), trays_.end());
+}
+
+}  // namespace shell::win32
+
+namespace shell::win32 {
+
+Status show_balloon(std::string_view title, std::string_view text) {
+    Win32Tray* tray = running_backend ? running_backend->any_tray() : nullptr;
+    if (!tray) {
+        return Error{"the application has no notification-area icon to show it from"};
+    }
+    return tray->show_balloon(title, text);
 }
 
 }  // namespace shell::win32

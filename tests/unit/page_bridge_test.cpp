@@ -20,7 +20,11 @@ constexpr char kService[] = "https://varnelo.test";
 const bool kNoDesktopHandlers = [] {
     for (const char* name :
          {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+#ifdef _WIN32
+        _putenv_s(name, "/nonexistent");
+#else
         setenv(name, "/nonexistent", 1);
+#endif
     }
     return true;
 }();

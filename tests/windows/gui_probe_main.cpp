@@ -1,6 +1,7 @@
 // The product as it is assembled, plus one more menu handler that reports every menu event
 // on standard output with the main window's state, for the GUI test to read. With
-// VARNELO_PROBE_DOWNLOADS set it also calls the Downloads command once the window exists.
+// VARNELO_PROBE_DOWNLOADS set it also calls the Downloads command once the window exists,
+// with USERPROFILE taken from VARNELO_PROBE_USERPROFILE when that is set.
 
 #include <windows.h>
 
@@ -43,6 +44,10 @@ void report(shell::ShellApp& app, const std::string& id) {
 }
 
 void call_downloads_command() {
+    // wine gives every process the prefix's USERPROFILE; the test names the one to use.
+    if (const wchar_t* profile = _wgetenv(L"VARNELO_PROBE_USERPROFILE")) {
+        SetEnvironmentVariableW(L"USERPROFILE", profile);
+    }
     shell::CommandCall call;
     call.name = "open_downloads_folder";
     call.args = nlohmann::json::object();

@@ -55,7 +55,8 @@ def test_imports_only_system_libraries(pe):
                  for imp in entry.imports if imp.name}
     # What the shell is built on: the thread with a stack reservation, the tray, the menus.
     for needed in ("_beginthreadex", "Shell_NotifyIconW", "CreateAcceleratorTableW",
-                   "TranslateAcceleratorW", "CreateUri"):
+                   "TranslateAcceleratorW", "CreateUri", "CreateProcessW",
+                   "ShellExecuteExW"):
         assert needed in functions, needed
 
 

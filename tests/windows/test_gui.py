@@ -12,6 +12,9 @@ DISPLAY (the session of scripts/with-session.sh).
 """
 
 import os
+import queue
+import shutil
+import time
 
 import pytest
 
@@ -47,11 +50,18 @@ def probe(tray):
 
 
 def ask(probe, window):
-    activate(window)
-    key("F12")
-    report = probe.menu()
-    assert report.id == "menu_devtools"
-    return report
+    # A window that was just mapped may not have the keyboard focus yet: F12 does nothing
+    # else, so it is pressed again until the answer comes.
+    for _ in range(5):
+        activate(window)
+        key("F12")
+        try:
+            report = probe.menu(timeout=4)
+        except queue.Empty:
+            continue
+        assert report.id == "menu_devtools"
+        return report
+    raise AssertionError("the window does not answer F12")
 
 
 def test_main_window_geometry_minimum_size_and_close(probe):
@@ -147,3 +157,42 @@ def test_tray_hide_restore_menu_and_quit(probe):
     assert probe.menu().id == "quit"
     assert probe.wait() == 0
     assert probe.stderr == []
+
+
+def test_downloads_command_starts_the_file_manager_with_one_argument(tmp_path, tray):
+    # The recording explorer.exe beside the executable is found before the system's.
+    folder = tmp_path / "app folder"
+    folder.mkdir()
+    probe_exe = folder / "varnelo.exe"
+    shutil.copy(os.environ["VARNELO_GUI_PROBE"], probe_exe)
+    shutil.copy(os.environ["VARNELO_EXPLORER"], folder / "explorer.exe")
+    record = tmp_path / "explorer-record.txt"
+    profile = r"C:\Users\Ann Marie Peeters"
+    probe = Probe(str(probe_exe), env={
+        # wine sets USERPROFILE for every process it starts; the probe puts this in place
+        "VARNELO_PROBE_USERPROFILE": profile,
+        "VARNELO_PROBE_DOWNLOADS": "1",
+        "VARNELO_EXPLORER_RECORD": "Z:" + str(record).replace("/", "\\"),
+    })
+    try:
+        assert probe.expect("downloads ") == "downloads ok null"
+        probe.expect("ready")
+        deadline = time.monotonic() + 20
+        while not (record.exists() and record.read_text(encoding="utf-8").endswith("end\n")):
+            assert time.monotonic() < deadline, "the file manager was not started"
+            time.sleep(0.1)
+        lines = record.read_text(encoding="utf-8").splitlines()
+        assert lines == [
+            f'command_line=explorer "{profile}\\Downloads"',
+            "argc=1",
+            f"arg={profile}\\Downloads",
+            "end",
+        ]
+        window = find_window()
+        activate(window)
+        key("ctrl+q")
+        assert probe.menu().id == "menu_quit_app"
+        assert probe.wait() == 0
+        assert probe.stderr == []
+    finally:
+        probe.stop()
