@@ -50,24 +50,25 @@ Win32Tray::Win32Tray(Win32Backend& backend, std::string id, bool menu_on_left_cl
     : backend_(backend), id_(std::move(id)), menu_on_left_click_(menu_on_left_click) {}
 
 Result<std::unique_ptr<Win32Tray>> Win32Tray::create(Win32Backend& backend,
-                                                     const TrayIconSpec& spec) {
+                                                     const TrayIconSpec& definition) {
     std::unique_ptr<Win32Tray> tray(new Win32Tray(
-        backend, "tray-" + std::to_string(next_tray_number()), spec.menu_on_left_click));
-    if (!spec.menu.empty()) {
-        auto menu = build_popup_menu(spec.menu, backend.commands());
+        backend, "tray-" + std::to_string(next_tray_number()), definition.menu_on_left_click));
+    if (!definition.menu.empty()) {
+        auto menu = build_popup_menu(definition.menu, backend.commands());
         if (!menu) {
             return menu.error();
         }
         tray->menu_ = std::move(menu).value();
     }
-    if (spec.icon) {
+    if (definition.icon) {
         // An image that cannot be converted leaves the icon without one; not an error.
-        if (auto icon = make_icon(spec.icon->width, spec.icon->height, spec.icon->rgba)) {
+        if (auto icon =
+                make_icon(definition.icon->width, definition.icon->height, definition.icon->rgba)) {
             tray->icon_ = std::move(icon).value();
         }
     }
-    if (spec.tooltip) {
-        tray->tooltip_ = to_wide(*spec.tooltip).value_or(L"");
+    if (definition.tooltip) {
+        tray->tooltip_ = to_wide(*definition.tooltip).value_or(L"");
     }
     // A hidden top-level window rather than a message-only one: the context menu needs a
     // window that can become the foreground window, or it would not close on outside clicks.

@@ -19,7 +19,7 @@ class Win32Backend;
 class Win32Tray final : public NativeTray {
   public:
     static Result<std::unique_ptr<Win32Tray>> create(Win32Backend& backend,
-                                                     const TrayIconSpec& spec);
+                                                     const TrayIconSpec& definition);
     ~Win32Tray() override;
     Win32Tray(const Win32Tray&) = delete;
     Win32Tray& operator=(const Win32Tray&) = delete;

@@ -37,7 +37,7 @@ class WebView {
 // True when this build embeds WebView2.
 bool web_view_available();
 
-Result<std::unique_ptr<WebView>> create_web_view(HWND parent, const WindowSpec& spec,
+Result<std::unique_ptr<WebView>> create_web_view(HWND parent, const WindowSpec& definition,
                                                  const WebViewSetup& setup, WebViewEvents events);
 
 }  // namespace shell::win32

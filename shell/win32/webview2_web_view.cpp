@@ -178,8 +178,9 @@ void show_missing_runtime_dialog(HWND owner) {
 
 class WebView2 final : public WebView, public std::enable_shared_from_this<WebView2> {
   public:
-    WebView2(HWND parent, const WindowSpec& spec, const WebViewSetup& setup, WebViewEvents events)
-        : parent_(parent), spec_(spec), setup_(setup), events_(std::move(events)) {}
+    WebView2(HWND parent, const WindowSpec& definition, const WebViewSetup& setup,
+             WebViewEvents events)
+        : parent_(parent), definition_(definition), setup_(setup), events_(std::move(events)) {}
 
     Status start() {
         const std::wstring folder = profile_folder(setup_.profile_name);
@@ -266,16 +267,16 @@ class WebView2 final : public WebView, public std::enable_shared_from_this<WebVi
         settings->put_IsZoomControlEnabled(FALSE);
         settings->put_IsStatusBarEnabled(FALSE);
         ComPtr<ICoreWebView2Settings2> settings2;
-        if (spec_.user_agent &&
+        if (definition_.user_agent &&
             SUCCEEDED(settings->QueryInterface(IID_ICoreWebView2Settings2,
                                                reinterpret_cast<void**>(settings2.put())))) {
-            settings2->put_UserAgent(to_wide(*spec_.user_agent).value_or(L"").c_str());
+            settings2->put_UserAgent(to_wide(*definition_.user_agent).value_or(L"").c_str());
         }
         ComPtr<ICoreWebView2Controller4> controller4;
         if (SUCCEEDED(controller_->QueryInterface(IID_ICoreWebView2Controller4,
                                                   reinterpret_cast<void**>(controller4.put())))) {
             // Files dropped on the window are the shell's, never the page's HTML drop.
-            controller4->put_AllowExternalDrop(spec_.drag_drop_enabled ? FALSE : TRUE);
+            controller4->put_AllowExternalDrop(definition_.drag_drop_enabled ? FALSE : TRUE);
         }
         subscribe();
 
@@ -298,7 +299,9 @@ class WebView2 final : public WebView, public std::enable_shared_from_this<WebVi
         }
     }
 
-    void navigate() { view_->Navigate(to_wide(spec_.url.text).value_or(L"about:blank").c_str()); }
+    void navigate() {
+        view_->Navigate(to_wide(definition_.url.text).value_or(L"about:blank").c_str());
+    }
 
     void subscribe() {
         std::weak_ptr<WebView2> weak = shared_from_this();
@@ -398,7 +401,7 @@ class WebView2 final : public WebView, public std::enable_shared_from_this<WebVi
     }
 
     HWND parent_;
-    WindowSpec spec_;
+    WindowSpec definition_;
     WebViewSetup setup_;
     WebViewEvents events_;
     ComPtr<ICoreWebView2Controller> controller_;
@@ -429,7 +432,7 @@ bool web_view_available() {
     return true;
 }
 
-Result<std::unique_ptr<WebView>> create_web_view(HWND parent, const WindowSpec& spec,
+Result<std::unique_ptr<WebView>> create_web_view(HWND parent, const WindowSpec& definition,
                                                  const WebViewSetup& setup, WebViewEvents events) {
     TaskMemory version;
     if (FAILED(GetAvailableCoreWebView2BrowserVersionString(nullptr, &version.text)) ||
@@ -437,7 +440,7 @@ Result<std::unique_ptr<WebView>> create_web_view(HWND parent, const WindowSpec& 
         show_missing_runtime_dialog(parent);
         return Error{"the WebView2 Runtime is not installed"};
     }
-    auto view = std::make_shared<WebView2>(parent, spec, setup, std::move(events));
+    auto view = std::make_shared<WebView2>(parent, definition, setup, std::move(events));
     if (auto started = view->start(); !started) {
         return started.error();
     }

@@ -98,12 +98,12 @@ bool Win32Backend::translate_accelerator(MSG& message) {
     return false;
 }
 
-Result<std::unique_ptr<Window>> Win32Backend::create_window(const WindowSpec& spec,
+Result<std::unique_ptr<Window>> Win32Backend::create_window(const WindowSpec& definition,
                                                             const WebViewSetup& setup) {
     if (!running_) {
         return Error{"windows can only be created while the event loop runs"};
     }
-    auto window = Win32Window::create(*this, spec, setup);
+    auto window = Win32Window::create(*this, definition, setup);
     if (!window) {
         return window.error();
     }
@@ -130,8 +130,8 @@ Status Win32Backend::set_app_menu(const MenuBar& bar) {
     return success();
 }
 
-Result<std::unique_ptr<NativeTray>> Win32Backend::create_tray(const TrayIconSpec& spec) {
-    auto tray = Win32Tray::create(*this, spec);
+Result<std::unique_ptr<NativeTray>> Win32Backend::create_tray(const TrayIconSpec& definition) {
+    auto tray = Win32Tray::create(*this, definition);
     if (!tray) {
         return tray.error();
     }

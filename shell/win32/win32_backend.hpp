@@ -23,10 +23,10 @@ class Win32Backend final : public Backend {
 
     int run(BackendHost& host) override;
     bool post_exit(int code) override;
-    Result<std::unique_ptr<Window>> create_window(const WindowSpec& spec,
+    Result<std::unique_ptr<Window>> create_window(const WindowSpec& definition,
                                                   const WebViewSetup& setup) override;
     Status set_app_menu(const MenuBar& bar) override;
-    Result<std::unique_ptr<NativeTray>> create_tray(const TrayIconSpec& spec) override;
+    Result<std::unique_ptr<NativeTray>> create_tray(const TrayIconSpec& definition) override;
 
     // For the backend's windows and tray icons.
     MenuCommands& commands() { return commands_; }

@@ -42,35 +42,37 @@ void Win32Window::register_class(HINSTANCE instance) {
     RegisterClassExW(&window_class);
 }
 
-Win32Window::Win32Window(Win32Backend& backend, WindowSpec spec)
-    : backend_(backend), spec_(std::move(spec)), show_when_placed_(spec_.visible) {}
+Win32Window::Win32Window(Win32Backend& backend, WindowSpec definition)
+    : backend_(backend),
+      definition_(std::move(definition)),
+      show_when_placed_(definition_.visible) {}
 
 Result<std::unique_ptr<Win32Window>> Win32Window::create(Win32Backend& backend,
-                                                         const WindowSpec& spec,
+                                                         const WindowSpec& definition,
                                                          const WebViewSetup& setup) {
-    auto title = to_wide(spec.title);
+    auto title = to_wide(definition.title);
     if (!title) {
         return Error{"window title: " + title.error().message};
     }
-    std::unique_ptr<Win32Window> window(new Win32Window(backend, spec));
+    std::unique_ptr<Win32Window> window(new Win32Window(backend, definition));
     DWORD style = kStyle;
-    if (!spec.resizable) {
+    if (!definition.resizable) {
         style &= ~WS_THICKFRAME;
     }
-    if (!spec.maximizable || !spec.resizable) {
+    if (!definition.maximizable || !definition.resizable) {
         style &= ~WS_MAXIMIZEBOX;
     }
-    if (!spec.minimizable) {
+    if (!definition.minimizable) {
         style &= ~WS_MINIMIZEBOX;
     }
     HWND hwnd = CreateWindowExW(kExStyle, kClassName, title->c_str(), style, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), window.get());
     if (!hwnd) {
-        return Error{"cannot create the window '" + spec.label + "' (error " +
+        return Error{"cannot create the window '" + definition.label + "' (error " +
                      std::to_string(GetLastError()) + ")"};
     }
-    if (!spec.closable) {
+    if (!definition.closable) {
         EnableMenuItem(GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     }
     if (setup.icon && setup.icon->valid()) {
@@ -78,16 +80,16 @@ Result<std::unique_ptr<Win32Window>> Win32Window::create(Win32Backend& backend,
     }
     // The client area is sized before the web view is made, so it starts at its final size.
     const UINT dpi = primary_monitor_dpi();
-    const RECT frame = window->frame_for_client(spec.width, spec.height, dpi);
+    const RECT frame = window->frame_for_client(definition.width, definition.height, dpi);
     SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     WebViewEvents events;
     Win32Window* self = window.get();
     events.page_message = [self](PageMessage message) {
-        message.caller.window_label = self->spec_.label;
+        message.caller.window_label = self->definition_.label;
         if (message.caller.webview_label.empty()) {
-            message.caller.webview_label = self->spec_.label;
+            message.caller.webview_label = self->definition_.label;
         }
         self->backend_.page_message(std::move(message));
     };
@@ -95,7 +97,7 @@ Result<std::unique_ptr<Win32Window>> Win32Window::create(Win32Backend& backend,
         MSG copy = message;
         return self->translate_accelerator(copy);
     };
-    auto web_view = create_web_view(hwnd, spec, setup, std::move(events));
+    auto web_view = create_web_view(hwnd, definition, setup, std::move(events));
     if (!web_view) {
         return web_view.error();  // the destructor destroys the window
     }
@@ -119,8 +121,8 @@ Win32Window::~Win32Window() {
 }
 
 RECT Win32Window::frame_for_client(double width, double height, UINT dpi) const {
-    const double client_width = clamp_size(width, spec_.min_width, spec_.max_width);
-    const double client_height = clamp_size(height, spec_.min_height, spec_.max_height);
+    const double client_width = clamp_size(width, definition_.min_width, definition_.max_width);
+    const double client_height = clamp_size(height, definition_.min_height, definition_.max_height);
     const RECT client{0, 0, scale(client_width, dpi), scale(client_height, dpi)};
     const DWORD style = hwnd_ ? static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)) : kStyle;
     return window_rect_for_client(client, style, hwnd_ && GetMenu(hwnd_) != nullptr, kExStyle, dpi);
@@ -133,15 +135,15 @@ void Win32Window::place_and_show() {
     placed_ = true;
     // Sizes are for the primary monitor, where the window opens.
     const UINT dpi = primary_monitor_dpi();
-    const RECT frame = frame_for_client(spec_.width, spec_.height, dpi);
+    const RECT frame = frame_for_client(definition_.width, definition_.height, dpi);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     int x = 0, y = 0;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    if (spec_.x && spec_.y) {
-        x = scale(*spec_.x, dpi);
-        y = scale(*spec_.y, dpi);
-    } else if (spec_.center) {
+    if (definition_.x && definition_.y) {
+        x = scale(*definition_.x, dpi);
+        y = scale(*definition_.y, dpi);
+    } else if (definition_.center) {
         // The outer rectangle centred in the primary monitor's work area, even where it is
         // larger than the work area: nothing shrinks or moves it into view.
         MONITORINFO monitor{};
@@ -154,15 +156,15 @@ void Win32Window::place_and_show() {
         flags |= SWP_NOMOVE;
     }
     SetWindowPos(hwnd_, nullptr, x, y, width, height, flags);
-    if (spec_.maximized) {
+    if (definition_.maximized) {
         ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
     }
-    if (spec_.fullscreen) {
+    if (definition_.fullscreen) {
         (void)set_fullscreen(true);
     }
     if (show_when_placed_) {
-        ShowWindow(hwnd_, spec_.focus ? SW_SHOW : SW_SHOWNOACTIVATE);
-        if (spec_.focus) {
+        ShowWindow(hwnd_, definition_.focus ? SW_SHOW : SW_SHOWNOACTIVATE);
+        if (definition_.focus) {
             SetForegroundWindow(hwnd_);
         }
         if (web_view_) {
@@ -182,7 +184,7 @@ void Win32Window::layout_web_view() {
 
 Status Win32Window::check_alive() const {
     if (!hwnd_ || !IsWindow(hwnd_)) {
-        return Error{"the window '" + spec_.label + "' is gone"};
+        return Error{"the window '" + definition_.label + "' is gone"};
     }
     return success();
 }
@@ -499,16 +501,18 @@ LRESULT Win32Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
             const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
             const bool menu = GetMenu(hwnd_) != nullptr;
-            if (!fullscreen_ && spec_.min_width && spec_.min_height) {
-                const RECT frame = window_rect_for_client(
-                    RECT{0, 0, scale(*spec_.min_width, dpi), scale(*spec_.min_height, dpi)}, style,
-                    menu, ex_style, dpi);
+            if (!fullscreen_ && definition_.min_width && definition_.min_height) {
+                const RECT frame =
+                    window_rect_for_client(RECT{0, 0, scale(*definition_.min_width, dpi),
+                                                scale(*definition_.min_height, dpi)},
+                                           style, menu, ex_style, dpi);
                 info->ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
             }
-            if (!fullscreen_ && spec_.max_width && spec_.max_height) {
-                const RECT frame = window_rect_for_client(
-                    RECT{0, 0, scale(*spec_.max_width, dpi), scale(*spec_.max_height, dpi)}, style,
-                    menu, ex_style, dpi);
+            if (!fullscreen_ && definition_.max_width && definition_.max_height) {
+                const RECT frame =
+                    window_rect_for_client(RECT{0, 0, scale(*definition_.max_width, dpi),
+                                                scale(*definition_.max_height, dpi)},
+                                           style, menu, ex_style, dpi);
                 info->ptMaxTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
             }
             return 0;
@@ -533,7 +537,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             hwnd_ = nullptr;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             menu_.release();  // destroyed with the window
-            backend_.window_destroyed(spec_.label);
+            backend_.window_destroyed(definition_.label);
             return 0;
         }
         default:

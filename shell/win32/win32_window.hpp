@@ -18,13 +18,13 @@ class Win32Backend;
 class Win32Window final : public Window {
   public:
     static Result<std::unique_ptr<Win32Window>> create(Win32Backend& backend,
-                                                       const WindowSpec& spec,
+                                                       const WindowSpec& definition,
                                                        const WebViewSetup& setup);
     ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
 
-    const std::string& label() const override { return spec_.label; }
+    const std::string& label() const override { return definition_.label; }
     Status show() override;
     Status hide() override;
     Status unminimize() override;
@@ -58,7 +58,7 @@ class Win32Window final : public Window {
     static void register_class(HINSTANCE instance);
 
   private:
-    Win32Window(Win32Backend& backend, WindowSpec spec);
+    Win32Window(Win32Backend& backend, WindowSpec definition);
 
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -68,7 +68,7 @@ class Win32Window final : public Window {
     RECT frame_for_client(double width, double height, UINT dpi) const;
 
     Win32Backend& backend_;
-    WindowSpec spec_;
+    WindowSpec definition_;
     HWND hwnd_ = nullptr;
     std::unique_ptr<WebView> web_view_;
     MenuHandle menu_;
