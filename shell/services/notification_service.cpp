@@ -1,80 +1,17 @@
-// The "notification" page service: desktop notifications over the freedesktop.org
-// notification interface, sent asynchronously so that a daemon that never answers costs the
-// page a rejected promise and the window nothing.
-
-#include <gio/gio.h>
+// The "notification" page service: the page's notifications become desktop notifications.
+// Delivery is asynchronous, so a notification daemon that never answers costs the page a
+// rejected promise and the window nothing.
 
 #include <memory>
 #include <string>
 
-#include "glib/gobject_ptr.hpp"
+#include "services/desktop_delivery.hpp"
 #include "services/notification_scripts.hpp"
 #include "shell/app.hpp"
 #include "shell/services.hpp"
 
 namespace shell {
 namespace {
-
-constexpr int kNotifyTimeoutMs = 5000;
-struct PendingNotification {
-    Reply reply;
-    glib::GObjectPtr<GDBusConnection> connection;
-    GVariant* parameters = nullptr;  // floating until the call takes it
-
-    ~PendingNotification() {
-        if (parameters) {
-            g_variant_unref(g_variant_ref_sink(parameters));
-        }
-    }
-};
-
-template <class F>
-void settle_guarded(F&& f) noexcept {
-    try {
-        f();
-    } catch (...) {
-        // The reply settles when its owner goes.
-    }
-}
-
-void on_notified(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<PendingNotification> pending(static_cast<PendingNotification*>(data));
-    GError* raw_error = nullptr;
-    GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw_error);
-    glib::GErrorPtr error(raw_error);
-    settle_guarded([&] {
-        if (answer) {
-            g_variant_unref(answer);
-            pending->reply.resolve(nullptr);
-        } else {
-            pending->reply.reject("notification.notify: " + glib::error_text(error.get()));
-        }
-    });
-}
-
-void send_notify(std::unique_ptr<PendingNotification> pending) {
-    GVariant* parameters = std::exchange(pending->parameters, nullptr);
-    GDBusConnection* connection = pending->connection.get();
-    g_dbus_connection_call(connection, "org.freedesktop.Notifications",
-                           "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                           "Notify", parameters, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
-                           kNotifyTimeoutMs, nullptr, &on_notified, pending.release());
-}
-
-void on_bus(GObject*, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<PendingNotification> pending(static_cast<PendingNotification*>(data));
-    GError* raw_error = nullptr;
-    pending->connection = glib::adopt(g_bus_get_finish(result, &raw_error));
-    glib::GErrorPtr error(raw_error);
-    if (!pending->connection) {
-        settle_guarded([&] {
-            pending->reply.reject("notification.notify: no session bus: " +
-                                  glib::error_text(error.get()));
-        });
-        return;
-    }
-    send_notify(std::move(pending));
-}
 
 class NotificationService final : public PageService {
   public:
@@ -121,19 +58,19 @@ class NotificationService final : public PageService {
             call.reply.reject("notification.notify: the body must be a string");
             return;
         }
-        const std::string summary = title->get<std::string>();
-        const std::string text =
-            body != options->end() && body->is_string() ? body->get<std::string>() : "";
-        const std::string sender = app.context().info.name;
-
-        GVariantBuilder hints;
-        g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-        auto pending = std::make_unique<PendingNotification>();
-        pending->reply = std::move(call.reply);
-        pending->parameters =
-            g_variant_new("(susssas@a{sv}i)", sender.c_str(), 0u, "", summary.c_str(), text.c_str(),
-                          nullptr, g_variant_builder_end(&hints), -1);
-        g_bus_get(G_BUS_TYPE_SESSION, nullptr, &on_bus, pending.release());
+        services::DesktopNotification notification{
+            .sender = app.context().info.name,
+            .title = title->get<std::string>(),
+            .body = body != options->end() && body->is_string() ? body->get<std::string>() : "",
+        };
+        auto reply = std::make_shared<Reply>(std::move(call.reply));
+        services::show_desktop_notification(notification, [reply](Status shown) {
+            if (shown) {
+                reply->resolve(nullptr);
+            } else {
+                reply->reject("notification.notify: " + shown.error().message);
+            }
+        });
     }
 
     std::string document_script_;

@@ -1,13 +1,11 @@
 // The "shell" page service: opens web, mail and telephone addresses with the desktop's
 // default handler. Nothing here runs, feeds or stops programs of the page's choosing.
 
-#include <gio/gio.h>
-
 #include <memory>
 #include <string>
 
 #include "core/service_args.hpp"
-#include "glib/gobject_ptr.hpp"
+#include "services/desktop_delivery.hpp"
 #include "services/shell_access_scripts.hpp"
 #include "shell/services.hpp"
 
@@ -15,26 +13,6 @@ namespace shell {
 namespace {
 
 constexpr std::size_t kMaxAddressBytes = 64 * 1024;
-
-struct PendingLaunch {
-    Reply reply;
-};
-
-void on_launched(GObject*, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<PendingLaunch> pending(static_cast<PendingLaunch*>(data));
-    GError* raw_error = nullptr;
-    const gboolean ok = g_app_info_launch_default_for_uri_finish(result, &raw_error);
-    glib::GErrorPtr error(raw_error);
-    try {
-        if (ok) {
-            pending->reply.resolve(nullptr);
-        } else {
-            pending->reply.reject("shell.open: " + glib::error_text(error.get()));
-        }
-    } catch (...) {
-        // The reply settles when `pending` goes.
-    }
-}
 
 class ShellAccessService final : public PageService {
   public:
@@ -57,9 +35,14 @@ class ShellAccessService final : public PageService {
             call.reply.reject("shell.open: the address is not one the shell opens");
             return true;
         }
-        auto pending = std::make_unique<PendingLaunch>(PendingLaunch{std::move(call.reply)});
-        g_app_info_launch_default_for_uri_async(address->c_str(), nullptr, nullptr, &on_launched,
-                                                pending.release());
+        auto reply = std::make_shared<Reply>(std::move(call.reply));
+        services::open_with_default_handler(*address, [reply](Status opened) {
+            if (opened) {
+                reply->resolve(nullptr);
+            } else {
+                reply->reject("shell.open: " + opened.error().message);
+            }
+        });
         return true;
     }
 };

@@ -1,6 +1,6 @@
 #include "app/setup_step.hpp"
 
-#include "config/main_window_spec.hpp"
+#include "config/main_window.hpp"
 #include "downloads/download_notice_script.hpp"
 #include "menu/app_menu.hpp"
 #include "menu/page_script.hpp"

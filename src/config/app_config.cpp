@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/main_window_spec.hpp"
+#include "config/main_window.hpp"
 #include "config/page_permissions.hpp"
 #include "varnelo/default_window_icon.hpp"
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/exit_app.hpp"
-#include "config/main_window_spec.hpp"
+#include "config/main_window.hpp"
 #include "menu/menu_ids.hpp"
 #include "menu/page_scripts.hpp"
 

@@ -1,7 +1,7 @@
 #include "tray/tray_handlers.hpp"
 
 #include "app/exit_app.hpp"
-#include "config/main_window_spec.hpp"
+#include "config/main_window.hpp"
 #include "tray/tray_menu.hpp"
 
 namespace varnelo {

@@ -42,7 +42,7 @@ def click_and_settle(service, shell, window, ready, element):
 @pytest.fixture
 def invoices(tmp_path):
     with DemoService(tmp_path / "service", login_page="/invoices") as service, \
-            QuietShell(tmp_path / "shell") as shell:
+            QuietShell(tmp_path / "shell", service=service) as shell:
         ready = service.wait_for_report("ready", timeout=30)
         yield service, shell, shell.window_id(), ready
 

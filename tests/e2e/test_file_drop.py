@@ -76,7 +76,7 @@ def test_a_plain_web_view_receives_the_drop(tmp_path):
 
 def test_the_shell_keeps_dropped_files_from_the_page(tmp_path):
     with DemoService(tmp_path / "service", login_page="/attachments") as service, \
-            ShellProcess(tmp_path / "shell") as shell:
+            ShellProcess(tmp_path / "shell", service=service) as shell:
         ready = service.wait_for_report("ready", timeout=30)
         listening = service.wait_for_report("shell-drop-listening", timeout=10)
         assert "error" not in listening.data, listening.data

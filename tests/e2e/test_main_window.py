@@ -21,7 +21,7 @@ def test_every_request_carries_the_user_agent_and_the_first_asks_for_the_login_p
     # The dashboard stands in for the login page, so the first document has sub-resources
     # and a fetch() call.
     with DemoService(tmp_path / "service", login_page="/") as service, \
-            ShellProcess(tmp_path / "shell") as shell:
+            ShellProcess(tmp_path / "shell", service=service) as shell:
         service.wait_for_request(lambda r: r["path"] == "/api/ping", timeout=30)
         requests = [r for r in service.requests() if from_shell(r)]
         first = requests[0]
@@ -37,7 +37,7 @@ def test_every_request_carries_the_user_agent_and_the_first_asks_for_the_login_p
 
 def test_window_title_client_size_and_centring(tmp_path):
     with DemoService(tmp_path / "service") as service, \
-            ShellProcess(tmp_path / "shell") as shell:
+            ShellProcess(tmp_path / "shell", service=service) as shell:
         ready = service.wait_for_report("ready", timeout=30)
         assert ready.data["viewport"] == [1400, 900]
 
@@ -60,7 +60,7 @@ def test_window_title_client_size_and_centring(tmp_path):
 
 def test_the_window_cannot_be_made_smaller_than_the_minimum(tmp_path):
     with DemoService(tmp_path / "service") as service, \
-            ShellProcess(tmp_path / "shell") as shell:
+            ShellProcess(tmp_path / "shell", service=service) as shell:
         service.wait_for_report("ready", timeout=30)
         window = shell.window_id()
         before = ShellProcess.geometry(window)
@@ -82,7 +82,7 @@ def click_element(window, ready, element, geometry):
 def test_the_login_survives_a_restart(tmp_path):
     profile = tmp_path / "shell"
     with DemoService(tmp_path / "service") as service:
-        with ShellProcess(profile) as shell:
+        with ShellProcess(profile, service=service) as shell:
             ready = service.wait_for_report("ready", timeout=30)
             window = shell.window_id()
             x11("xdotool", "windowactivate", "--sync", str(window))
@@ -102,7 +102,7 @@ def test_the_login_survives_a_restart(tmp_path):
             assert shell.wait() == 0
 
         mark = service.mark()
-        with ShellProcess(profile) as shell:
+        with ShellProcess(profile, service=service) as shell:
             again = service.wait_for_request(lambda r: r["path"] == "/login", since=mark,
                                              timeout=30)
             assert again["query"] == "desktop=1"

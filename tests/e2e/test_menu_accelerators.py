@@ -40,7 +40,7 @@ def sync_with_page(service, since, letter="x"):
 def zoom_page(tmp_path):
     """The shell with the zoom page as its first document, focus in the page's text field."""
     with DemoService(tmp_path / "service", login_page="/zoom") as service, \
-            ShellProcess(tmp_path / "shell") as shell:
+            ShellProcess(tmp_path / "shell", service=service) as shell:
         ready = service.wait_for_report("ready", timeout=30)
         window = shell.window_id()
         focus_page_element(shell, window, ready, "zoom-note")
@@ -141,7 +141,7 @@ def test_ctrl_q_quits_with_exit_code_zero(zoom_page):
 
 def test_back_and_forward_move_through_the_history(tmp_path):
     with DemoService(tmp_path / "service", login_page="/history/1") as service, \
-            ShellProcess(tmp_path / "shell") as shell:
+            ShellProcess(tmp_path / "shell", service=service) as shell:
         first = service.wait_for_report("ready", timeout=30)
         window = shell.window_id()
 

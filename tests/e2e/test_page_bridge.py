@@ -46,7 +46,7 @@ def running(tmp_path, login_page=lambda service: None, download_dir=None):
     handlers = RecordingHandlers(tmp_path / "shell").install(download_dir)
     service = DemoService(tmp_path / "service")
     service.login_page = login_page(service)
-    with service, ShellProcess(tmp_path / "shell") as shell:
+    with service, ShellProcess(tmp_path / "shell", service=service) as shell:
         yield service, shell, handlers
 
 

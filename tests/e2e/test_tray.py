@@ -37,7 +37,7 @@ def is_shown(window: int) -> bool:
 def test_status_notifier_item_menu_hide_activate_and_quit(tmp_path):
     with SniWatcher(tmp_path / "watcher") as watcher, \
             DemoService(tmp_path / "service") as service, \
-            ShellProcess(tmp_path / "shell") as shell:
+            ShellProcess(tmp_path / "shell", service=service) as shell:
         service.wait_for_report("ready", timeout=30)
         window = shell.window_id()
         registered = watcher.wait_for("item-registered")
@@ -83,7 +83,7 @@ def test_status_notifier_item_menu_hide_activate_and_quit(tmp_path):
 
 def test_falls_back_to_xembed_and_switches_as_hosts_come_and_go(tmp_path):
     with Trayer(), DemoService(tmp_path / "service") as service, \
-            ShellProcess(tmp_path / "shell") as shell:
+            ShellProcess(tmp_path / "shell", service=service) as shell:
         service.wait_for_report("ready", timeout=30)
         wait_until(embedded_icons, what="an XEmbed icon without any watcher")
 
@@ -104,7 +104,7 @@ def test_falls_back_to_xembed_and_switches_as_hosts_come_and_go(tmp_path):
 
 def test_xembed_icon_restores_on_left_click_and_opens_the_menu_on_the_right(tmp_path):
     with Trayer(), DemoService(tmp_path / "service") as service, \
-            ShellProcess(tmp_path / "shell") as shell:
+            ShellProcess(tmp_path / "shell", service=service) as shell:
         service.wait_for_report("ready", timeout=30)
         window = shell.window_id()
         [icon] = wait_until(embedded_icons, what="the XEmbed icon")

@@ -23,7 +23,7 @@ def icon_images(window: int):
 
 def test_main_window_shows_the_default_icon(demo_service, tmp_path):
     width, height, rgba = expected_rgba()
-    with ShellProcess(tmp_path / "shell") as shell:
+    with ShellProcess(tmp_path / "shell", service=demo_service) as shell:
         images = icon_images(shell.window_id())
     matching = [pixels for w, h, pixels in images if (w, h) == (width, height)]
     assert matching, f"no {width}x{height} image in _NET_WM_ICON: {[i[:2] for i in images]}"

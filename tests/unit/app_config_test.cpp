@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/app_config.hpp"
-#include "config/main_window_spec.hpp"
+#include "config/main_window.hpp"
 
 namespace {
 

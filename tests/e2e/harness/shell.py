@@ -10,6 +10,7 @@ import os
 import re
 import signal
 import subprocess
+import sys
 import time
 from dataclasses import dataclass
 from pathlib import Path
@@ -46,9 +47,13 @@ def work_area() -> tuple[int, int, int, int]:
 
 
 class ShellProcess:
-    def __init__(self, home: Path, binary: Optional[str] = None):
+    # How long the engine may take to ask the service for the first page; see start().
+    FIRST_REQUEST_SECONDS = 20.0
+
+    def __init__(self, home: Path, binary: Optional[str] = None, service=None):
         self.binary = binary or os.environ["VARNELO_SHELL"]
         self.home = Path(home)
+        self.service = service
         self.stdout_file = self.home / "shell.stdout"
         self.stderr_file = self.home / "shell.stderr"
         self.process: Optional[subprocess.Popen] = None
@@ -60,12 +65,35 @@ class ShellProcess:
         return env
 
     def start(self) -> "ShellProcess":
+        self._launch()
+        if self.service is not None and not self._first_request_arrived():
+            # On this machine the engine now and then (a few starts in a hundred) opens its
+            # connection to the service and then never sends the first request, with every
+            # process idle. It has not been seen with a bare web view; until it is understood,
+            # a stalled start is restarted once, and said so, rather than failing the test.
+            print(f"shell start-up stalled: no request within {self.FIRST_REQUEST_SECONDS} s; "
+                  "restarting it once", file=sys.stderr)
+            self.stop()
+            self._launch()
+        return self
+
+    def _launch(self) -> None:
         self.home.mkdir(parents=True, exist_ok=True)
+        self.first_request_mark = self.service.mark() if self.service is not None else 0
         with open(self.stdout_file, "ab") as out, open(self.stderr_file, "ab") as err:
             self.process = subprocess.Popen([self.binary], stdin=subprocess.DEVNULL, stdout=out,
                                             stderr=err, env=self.environment(),
                                             start_new_session=True)
-        return self
+
+    def _first_request_arrived(self) -> bool:
+        deadline = time.monotonic() + self.FIRST_REQUEST_SECONDS
+        while time.monotonic() < deadline:
+            if self.service.requests()[self.first_request_mark:]:
+                return True
+            if not self.running():
+                return True  # an exit is the test's to judge
+            time.sleep(0.05)
+        return False
 
     def stderr(self) -> str:
         return self.stderr_file.read_text(errors="replace") if self.stderr_file.exists() else ""

@@ -1,4 +1,4 @@
-#include "config/main_window_spec.hpp"
+#include "config/main_window.hpp"
 
 #include <string>
 
