@@ -5,24 +5,10 @@
 #include <exception>
 #include <iostream>
 
+#include "core/guarded_call.hpp"
 #include "core/ipc_bridge.hpp"
 
 namespace shell {
-namespace {
-
-// Handlers are called from C callbacks of the platform: nothing may unwind past them.
-template <class F>
-void call_guarded(const char* what, F&& f) noexcept {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "varnelo: %s failed: %s\n", what, e.what());
-    } catch (...) {
-        std::fprintf(stderr, "varnelo: %s failed\n", what);
-    }
-}
-
-}  // namespace
 
 class ShellCore::CoreTrayIcon final : public TrayIcon {
   public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/guarded_call.hpp"
 #include "win32/dpi.hpp"
 #include "win32/icon_win32.hpp"
 #include "win32/notification_area.hpp"
@@ -26,19 +27,6 @@ constexpr UINT kLoopReady = WM_APP + 100;
 // The backend whose loop runs on this thread; page services reach the tray through it.
 thread_local Win32Backend* running_backend = nullptr;
 
-// Everything the backend calls back into the portable core runs from window procedures:
-// nothing may unwind into the system's code.
-template <class F>
-void guarded(const char* what, F&& f) noexcept {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "varnelo: %s failed: %s\n", what, e.what());
-    } catch (...) {
-        std::fprintf(stderr, "varnelo: %s failed\n", what);
-    }
-}
-
 }  // namespace
 
 Win32Backend::Win32Backend(PlatformOptions options) : options_(std::move(options)) {}
@@ -58,7 +46,7 @@ int Win32Backend::run(BackendHost& host) {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.hwnd == nullptr && message.message == kLoopReady) {
-            guarded("start-up", [&] { host.on_ready(); });
+            call_guarded("start-up", [&] { host.on_ready(); });
             continue;
         }
         if (translate_accelerator(message)) {
@@ -145,7 +133,7 @@ void Win32Backend::menu_command(UINT command) {
         return;
     }
     const std::string copy = *id;
-    guarded("menu event", [&] { host_->on_menu_event(copy); });
+    call_guarded("menu event", [&] { host_->on_menu_event(copy); });
 }
 
 void Win32Backend::window_destroyed(const std::string& label) {
@@ -153,19 +141,19 @@ void Win32Backend::window_destroyed(const std::string& label) {
                                   [&](Win32Window* w) { return w->label() == label; }),
                    windows_.end());
     if (host_) {
-        guarded("window close", [&] { host_->on_window_destroyed(label); });
+        call_guarded("window close", [&] { host_->on_window_destroyed(label); });
     }
 }
 
 void Win32Backend::page_message(PageMessage message) {
     if (host_) {
-        guarded("page call", [&] { host_->on_page_message(std::move(message)); });
+        call_guarded("page call", [&] { host_->on_page_message(std::move(message)); });
     }
 }
 
 void Win32Backend::tray_event(const std::string& tray_id, const TrayEvent& event) {
     if (host_) {
-        guarded("tray event", [&] { host_->on_tray_event(tray_id, event); });
+        call_guarded("tray event", [&] { host_->on_tray_event(tray_id, event); });
     }
 }
 
