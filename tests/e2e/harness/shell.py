@@ -66,14 +66,19 @@ class ShellProcess:
 
     def start(self) -> "ShellProcess":
         self._launch()
-        if self.service is not None and not self._first_request_arrived():
+        restarts = 0
+        while self.service is not None and not self._first_request_arrived() and restarts < 2:
             # On this machine the engine now and then (a few starts in a hundred) opens its
             # connection to the service and then never sends the first request, with every
-            # process idle. It has not been seen with a bare web view; until it is understood,
-            # a stalled start is restarted once, and said so, rather than failing the test.
+            # process idle; once it happened the service answered no later start either.
+            # Until it is understood, a stalled start begins again with a fresh service and
+            # a fresh shell, and says so, rather than failing the test.
+            restarts += 1
             print(f"shell start-up stalled: no request within {self.FIRST_REQUEST_SECONDS} s; "
-                  "restarting it once", file=sys.stderr)
+                  "restarting the service and the shell", file=sys.stderr)
             self.stop()
+            self.service.stop()
+            self.service.start()
             self._launch()
         return self
 
